@@ -1,0 +1,148 @@
+// A whole computation from four box texts and a kind, against the literal
+// loop: read the boxes with the leading-number parse, walk the grid by
+// repeated addition of the step, and add each checked term in grid order.
+//
+// Input: a kind byte ('1' to '3', any other byte taken modulo 3), then the
+// texts of z1, z2, n and a, each after a '|' (the last one takes the rest).
+// Grids wider than 0.02 are skipped to keep every run short, unless their
+// first point already cannot advance.
+#include "arith.h"
+#include "check.h"
+#include "integration.h"
+#include "number_text.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+using namespace vorniscale;
+
+constexpr double step = 0.000001;
+constexpr double offset = 0.0001;
+constexpr double widestGrid = 0.02;  // at most about 21,000 points
+
+struct Outcome {
+    enum class Kind { Sum, Arithmetic, Stuck } kind = Kind::Sum;
+    double sum = 0;
+    ArithCondition condition{};
+    ArithOperation operation{};
+    double z = 0;
+};
+
+double integrand(int kind, double z, double n, double a) {
+    switch (kind) {
+    case 1:
+        return checkedProduct(a, checkedExp(z));
+    case 2: {
+        const double e = checkedExp(checkedProduct(a, z));
+        return checkedProduct(checkedPower(z, n), e);
+    }
+    default: {
+        const double e = checkedExp(checkedProduct(a, z));
+        return checkedQuotient(e, checkedPower(z, n));
+    }
+    }
+}
+
+// The grid is stuck when a point not above z2 does not move when the step
+// is added; such a computation would never end.
+bool gridGetsStuck(double first, double z2) {
+    for (double z = first; z <= z2; z = z + step)
+        if (z + step == z) return true;
+    return false;
+}
+
+Outcome literalLoop(int kind, const IntegrationInput& in) {
+    const double first = in.z1 + offset;
+    if (gridGetsStuck(first, in.z2)) return {Outcome::Kind::Stuck};
+    double sum = 0;
+    for (double z = first; z <= in.z2; z = z + step) {
+        try {
+            const double term = checkedProduct(integrand(kind, z, in.n, in.a), step);
+            sum = checkedSum(term, sum);
+        } catch (const ArithmeticError& error) {
+            return {Outcome::Kind::Arithmetic, sum, error.condition(), error.operation(), z};
+        }
+    }
+    return {Outcome::Kind::Sum, sum};
+}
+
+bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+// The four texts; false when a box would fail to be read (an overflow),
+// which the parse's own target checks.
+bool readBoxes(const std::array<std::string_view, 4>& texts, IntegrationInput& in) {
+    try {
+        in = {leadingNumber(texts[0]), leadingNumber(texts[1]), leadingNumber(texts[2]),
+              leadingNumber(texts[3])};
+        return true;
+    } catch (const ArithmeticError& error) {
+        FUZZ_REQUIRE(error.operation() == ArithOperation::Conversion, "%s", error.what());
+        return false;
+    }
+}
+
+void compare(int kind, const IntegrationInput& in) {
+    const Outcome expected = literalLoop(kind, in);
+    StepSumState state{12345, -6789};  // stale values from an earlier computation
+    try {
+        const double sum = fixedStepSum(static_cast<IntegrandKind>(kind), in, state);
+        FUZZ_REQUIRE(std::isfinite(sum), "sum %a", sum);
+        FUZZ_REQUIRE(expected.kind == Outcome::Kind::Sum,
+                     "kind %d z1 %a z2 %a n %a a %a: sum %a, but the loop %s at %a", kind, in.z1,
+                     in.z2, in.n, in.a, sum,
+                     expected.kind == Outcome::Kind::Stuck ? "gets stuck" : "fails", expected.z);
+        FUZZ_REQUIRE(sameBits(sum, expected.sum),
+                     "kind %d z1 %a z2 %a n %a a %a: sum %a, the loop's %a", kind, in.z1, in.z2,
+                     in.n, in.a, sum, expected.sum);
+        FUZZ_REQUIRE(sameBits(state.sumOfTerms, sum) && state.stepSize == step,
+                     "state %a %a after sum %a", state.stepSize, state.sumOfTerms, sum);
+    } catch (const ArithmeticError& error) {
+        FUZZ_REQUIRE(expected.kind == Outcome::Kind::Arithmetic,
+                     "kind %d z1 %a z2 %a n %a a %a: %s, but the loop %s", kind, in.z1, in.z2,
+                     in.n, in.a, error.what(),
+                     expected.kind == Outcome::Kind::Stuck ? "gets stuck" : "ends");
+        FUZZ_REQUIRE(error.condition() == expected.condition &&
+                         error.operation() == expected.operation && error.gridPoint() &&
+                         sameBits(*error.gridPoint(), expected.z),
+                     "kind %d z1 %a z2 %a n %a a %a: %s, the loop: %s in the %s at %a", kind,
+                     in.z1, in.z2, in.n, in.a, error.what(), toString(expected.condition),
+                     toString(expected.operation), expected.z);
+    } catch (const StuckGridError& error) {
+        FUZZ_REQUIRE(expected.kind == Outcome::Kind::Stuck,
+                     "kind %d z1 %a z2 %a: refused (%s), but the grid does not get stuck", kind,
+                     in.z1, in.z2, error.what());
+    } catch (const std::exception& error) {
+        FUZZ_REQUIRE(false, "computation threw %s", error.what());
+    } catch (...) {
+        FUZZ_REQUIRE(false, "computation threw something that is not an exception");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const char kindByte = static_cast<char>(data[0]);
+    const int kind = kindByte >= '1' && kindByte <= '3' ? kindByte - '0' : data[0] % 3 + 1;
+    std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::array<std::string_view, 4> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!rest.empty() && rest.front() == '|') rest.remove_prefix(1);
+        const std::size_t bar = i + 1 < texts.size() ? rest.find('|') : std::string_view::npos;
+        texts[i] = rest.substr(0, bar);
+        rest.remove_prefix(bar == std::string_view::npos ? rest.size() : bar);
+    }
+    IntegrationInput in;
+    if (!readBoxes(texts, in)) return 0;
+    const double first = in.z1 + offset;
+    if (!(in.z2 - first <= widestGrid) && first + step != first) return 0;
+    compare(kind, in);
+    return 0;
+}

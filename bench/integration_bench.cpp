@@ -1,2 +1,243 @@
+// Nanoseconds per grid point of the fixed-step sum, for each integrand, over
+// about 10^7 grid points:
+//   reference  the literal loop: every integrand operation checked, and the
+//              floating-point flags cleared before and tested after the
+//              product by the step and the addition into the sum
+//   bare       the shortest loop with finite-result checks, written here
+//   plain      the program's sequential loop (fixedStepSum on one thread)
+//   engine/N   fixedStepSum on N threads (the calling one included)
+// and, as a floor, the two chains of additions (grid and sum) alone.
+// A table of the ratios follows the run. Every variant's sum is checked
+// against the plain loop's, bit for bit.
+#include "engine.h"
+#include "integration.h"
+
 #include <benchmark/benchmark.h>
-int main(int argc, char** argv) { benchmark::Initialize(&argc, argv); benchmark::RunSpecifiedBenchmarks(); }
+
+#include <cfenv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vorniscale;
+
+struct Workload {
+    IntegrandKind kind;
+    IntegrationInput input;
+};
+
+const Workload workloads[] = {
+    {IntegrandKind::Exponential, {0, 10, 0, 1}},
+    {IntegrandKind::PowerTimesExponential, {1, 11, 1.5, 1}},
+    {IntegrandKind::ExponentialOverPower, {1, 11, 1.5, 1}},
+};
+
+const Workload& workload(int kind) { return workloads[kind - 1]; }
+
+long gridPoints(const IntegrationInput& in) {
+    long count = 0;
+    for (double z = in.z1 + startOffset; z <= in.z2; z += gridStep) ++count;
+    return count;
+}
+
+// ns per point of every variant, by kind; filled as the benchmarks run.
+std::map<int, std::map<std::string, double>> nsPerPoint;
+
+constexpr int flagsTested = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+double referenceSum(IntegrandKind kind, const IntegrationInput& in) {
+    StepSumState state;
+    state.stepSize = gridStep;
+    state.sumOfTerms = 0;
+    const double end = in.z2;
+    for (double z = in.z1 + startOffset; z <= end; z += gridStep) {
+        const double f = integrandValue(kind, z, in);
+        std::feclearexcept(flagsTested);
+        double term = f * state.stepSize;
+        benchmark::DoNotOptimize(term);
+        if (std::fetestexcept(flagsTested)) throw std::runtime_error("product");
+        std::feclearexcept(flagsTested);
+        state.sumOfTerms = term + state.sumOfTerms;
+        benchmark::DoNotOptimize(state.sumOfTerms);
+        if (std::fetestexcept(flagsTested)) throw std::runtime_error("sum");
+    }
+    return state.sumOfTerms;
+}
+
+template <IntegrandKind kind>
+double bareSum(const IntegrationInput& in) {
+    const double weight = gridStep;
+    double sum = 0;
+    for (double z = in.z1 + startOffset; z <= in.z2; z += gridStep) {
+        double f;
+        if constexpr (kind == IntegrandKind::Exponential) {
+            f = in.a * std::exp(z);
+        } else if constexpr (kind == IntegrandKind::PowerTimesExponential) {
+            f = std::pow(z, in.n) * std::exp(in.a * z);
+        } else {
+            f = std::exp(in.a * z) / std::pow(z, in.n);
+        }
+        if (!std::isfinite(f)) throw std::runtime_error("integrand");
+        const double term = f * weight;
+        sum = term + sum;
+        if (!std::isfinite(sum)) throw std::runtime_error("sum");
+    }
+    return sum;
+}
+
+double bareSum(IntegrandKind kind, const IntegrationInput& in) {
+    switch (kind) {
+    case IntegrandKind::Exponential: return bareSum<IntegrandKind::Exponential>(in);
+    case IntegrandKind::PowerTimesExponential:
+        return bareSum<IntegrandKind::PowerTimesExponential>(in);
+    case IntegrandKind::ExponentialOverPower:
+        return bareSum<IntegrandKind::ExponentialOverPower>(in);
+    }
+    return 0;
+}
+
+// The grid chain and a sum chain with a constant term: the part of the work
+// that no number of threads can share.
+double chainsAlone(const IntegrationInput& in) {
+    double sum = 0;
+    for (double z = in.z1 + startOffset; z <= in.z2; z += gridStep) sum = gridStep + sum;
+    return sum;
+}
+
+double engineSum(IntegrandKind kind, const IntegrationInput& in, unsigned threads) {
+    StepSumState state;
+    EngineTuning tuning;
+    tuning.threads = threads;
+    return fixedStepSum(kind, in, state, tuning);
+}
+
+double plainSum(IntegrandKind kind, const IntegrationInput& in) { return engineSum(kind, in, 1); }
+
+// Times `sum` per iteration by the wall clock and records ns per point.
+template <typename Sum>
+void measure(benchmark::State& state, int kind, const std::string& variant, Sum sum,
+             bool checkBits = true) {
+    const Workload& w = workload(kind);
+    const long points = gridPoints(w.input);
+    const double expected = checkBits ? plainSum(w.kind, w.input) : 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double result = sum(w);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(result);
+        if (checkBits && result != expected) {
+            state.SkipWithError("result differs from the plain loop");
+            return;
+        }
+    }
+    const double ns = seconds * 1e9 / (static_cast<double>(points) * state.iterations());
+    state.SetItemsProcessed(points * state.iterations());
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["ns_per_point"] = ns;
+    nsPerPoint[kind][variant] = ns;
+}
+
+void Reference(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    measure(state, kind, "reference",
+            [](const Workload& w) { return referenceSum(w.kind, w.input); });
+}
+
+void Bare(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    measure(state, kind, "bare", [](const Workload& w) { return bareSum(w.kind, w.input); });
+}
+
+void Plain(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    measure(state, kind, "plain", [](const Workload& w) { return plainSum(w.kind, w.input); });
+}
+
+void Chains(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    measure(
+        state, kind, "chains", [](const Workload& w) { return chainsAlone(w.input); }, false);
+}
+
+unsigned allThreads() { return defaultThreadCount(); }
+
+void Engine(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const unsigned threads =
+        state.range(1) == 0 ? allThreads() : static_cast<unsigned>(state.range(1));
+    const std::string variant =
+        state.range(1) == 0 ? "engine all" : "engine " + std::to_string(threads);
+    measure(state, kind, variant,
+            [threads](const Workload& w) { return engineSum(w.kind, w.input, threads); });
+    state.counters["threads"] = threads;
+}
+
+// Short grids, all threads against the plain loop: where sharing starts to pay.
+void ShortGrid(benchmark::State& state) {
+    const long wanted = state.range(0);
+    const unsigned threads = state.range(1) == 0 ? 1 : allThreads();
+    const IntegrationInput in{1, 1 + startOffset + (wanted - 1) * gridStep, 1.5, 1};
+    StepSumState sumState;
+    EngineTuning tuning;
+    tuning.threads = threads;
+    tuning.parallelFrom = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(
+        fixedStepSum(IntegrandKind::Exponential, in, sumState, tuning));
+    state.SetItemsProcessed(gridPoints(in) * state.iterations());
+    state.counters["threads"] = threads;
+}
+
+BENCHMARK(Reference)->DenseRange(1, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Bare)->DenseRange(1, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Plain)->DenseRange(1, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Chains)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine)
+    ->ArgsProduct({{1, 2, 3}, {1, 2, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ShortGrid)
+    ->ArgsProduct({{25000, 50000, 100000, 200000, 400000}, {1, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void printSummary() {
+    if (nsPerPoint.empty()) return;
+    const std::vector<std::string> columns = {"reference", "bare",     "plain",
+                                              "engine 1",  "engine 2", "engine all"};
+    std::printf("\nns per grid point (%u threads = all)\n", allThreads());
+    std::printf("%-5s", "kind");
+    for (const auto& c : columns) std::printf(" %11s", c.c_str());
+    std::printf(" %11s %11s %11s %11s\n", "ref/plain", "plain/bare", "plain/2thr", "plain/all");
+    const auto value = [](const std::map<std::string, double>& row, const std::string& key) {
+        const auto it = row.find(key);
+        return it == row.end() ? NAN : it->second;
+    };
+    for (const auto& [kind, row] : nsPerPoint) {
+        std::printf("%-5d", kind);
+        for (const auto& c : columns) std::printf(" %11.2f", value(row, c));
+        const double plain = value(row, "plain");
+        std::printf(" %11.2f %11.2f %11.2f %11.2f\n", value(row, "reference") / plain,
+                    plain / value(row, "bare"), plain / value(row, "engine 2"),
+                    plain / value(row, "engine all"));
+    }
+    const auto chains = nsPerPoint.find(1);
+    if (chains != nsPerPoint.end() && chains->second.count("chains"))
+        std::printf("grid and sum chains alone: %.2f ns per point\n", chains->second.at("chains"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+}

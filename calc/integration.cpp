@@ -1,5 +1,7 @@
 #include "integration.h"
 
+#include "engine.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -40,7 +42,7 @@ double checkedIntegrand(IntegrandKind kind, double z, const IntegrationInput& in
     } catch (const ArithmeticError& error) {
         throw error.at(z);
     }
-    // Unreachable: the fast path only gets here after a non-finite value.
+    // Unreachable: callers only get here after a non-finite value.
     throw ArithmeticError(ArithCondition::InvalidOperation, ArithOperation::Product, z);
 }
 
@@ -48,22 +50,19 @@ double checkedIntegrand(IntegrandKind kind, double z, const IntegrationInput& in
 // a later operation (e^(-inf) is 0, 0 / inf is 0), so every intermediate that
 // could hide one is tested along with the value itself; the verdict is then
 // the same as testing each operation, at the cost of a predictable branch.
+// Returns false where some operation has no finite result.
 template <IntegrandKind kind>
-inline double fastIntegrand(double z, const IntegrationInput& in) {
-    double f;
-    bool finite;
+inline bool fastIntegrand(double z, const IntegrationInput& in, double& f) {
     if constexpr (kind == IntegrandKind::Exponential) {
         f = in.a * std::exp(z);
-        finite = std::isfinite(f);
+        return std::isfinite(f);
     } else {
         const double az = in.a * z;
         const double e = std::exp(az);
         const double p = std::pow(z, in.n);
         f = kind == IntegrandKind::PowerTimesExponential ? p * e : e / p;
-        finite = std::isfinite(az) & std::isfinite(p) & std::isfinite(f);
+        return std::isfinite(az) & std::isfinite(p) & std::isfinite(f);
     }
-    if (!finite) failAt(kind, z, in);
-    return f;
 }
 
 template <IntegrandKind kind>
@@ -73,7 +72,12 @@ void sumGrid(const IntegrationInput& in, double first, StepSumState& state) {
     const double weight = state.stepSize;
     double sum = state.sumOfTerms;
     for (double z = first; z <= end; z += step) {
-        const double term = fastIntegrand<kind>(z, in) * weight;
+        double f;
+        if (!fastIntegrand<kind>(z, in, f)) {
+            state.sumOfTerms = sum;
+            failAt(kind, z, in);
+        }
+        const double term = f * weight;
         const double next = term + sum;
         if (!std::isfinite(next)) {
             state.sumOfTerms = sum;
@@ -82,6 +86,22 @@ void sumGrid(const IntegrationInput& in, double first, StepSumState& state) {
         sum = next;
     }
     state.sumOfTerms = sum;
+}
+
+template <IntegrandKind kind>
+GridTerms termsOfGrid(const IntegrationInput& in, double first, double weight,
+                      std::span<double> terms) {
+    const double end = in.z2;
+    const double step = gridStep;
+    const std::size_t capacity = terms.size();
+    double* out = terms.data();
+    std::size_t count = 0;
+    for (double z = first; count < capacity && z <= end; z += step, ++count) {
+        double f;
+        if (!fastIntegrand<kind>(z, in, f)) return {count, true};
+        out[count] = f * weight;
+    }
+    return {count, false};
 }
 
 }  // namespace
@@ -115,12 +135,25 @@ void sumGridRange(IntegrandKind kind, const IntegrationInput& input, double firs
     }
 }
 
+GridTerms gridTerms(IntegrandKind kind, const IntegrationInput& input, double first,
+                    double weight, std::span<double> terms) {
+    switch (kind) {
+    case IntegrandKind::Exponential:
+        return termsOfGrid<IntegrandKind::Exponential>(input, first, weight, terms);
+    case IntegrandKind::PowerTimesExponential:
+        return termsOfGrid<IntegrandKind::PowerTimesExponential>(input, first, weight, terms);
+    case IntegrandKind::ExponentialOverPower:
+        return termsOfGrid<IntegrandKind::ExponentialOverPower>(input, first, weight, terms);
+    }
+    return {};
+}
+
+void throwIntegrandFailure(IntegrandKind kind, double z, const IntegrationInput& input) {
+    failAt(kind, z, input);
+}
+
 double fixedStepSum(IntegrandKind kind, const IntegrationInput& input, StepSumState& state) {
-    state.stepSize = gridStep;
-    state.sumOfTerms = 0;
-    checkGridAdvances(input);
-    sumGridRange(kind, input, input.z1 + startOffset, state);
-    return state.sumOfTerms;
+    return fixedStepSum(kind, input, state, EngineTuning{});
 }
 
 }  // namespace vorniscale

@@ -9,6 +9,8 @@
 
 #include "arith.h"
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace vorniscale {
@@ -65,11 +67,30 @@ void checkGridAdvances(const IntegrationInput& input);
 // Runs one whole computation: resets `state`, sums over the grid and returns
 // state.sumOfTerms. Throws ArithmeticError (with the failing grid point) or
 // StuckGridError; on failure `state` holds the sum up to the failing point.
+// Long grids are shared among the machine's cores (engine.h) with the same
+// result bits and the same failures as the plain loop.
 double fixedStepSum(IntegrandKind kind, const IntegrationInput& input, StepSumState& state);
 
 // The plain single-thread loop behind fixedStepSum, over the grid from
-// `first` while z <= `last`, adding into state.sumOfTerms (already reset).
+// `first` while z <= input.z2, adding into state.sumOfTerms (already reset).
+// On failure state.sumOfTerms holds the sum before the failing point.
 void sumGridRange(IntegrandKind kind, const IntegrationInput& input, double first,
                   StepSumState& state);
+
+// The terms f(z) * weight of the same loop, without the sum: at most
+// terms.size() of them, at the grid points from `first` while z <= input.z2,
+// written to `terms` in grid order. Stops before the first point whose
+// integrand has no finite value; `failed` then tells so and `count` is that
+// point's position counted from `first`.
+struct GridTerms {
+    std::size_t count = 0;
+    bool failed = false;
+};
+GridTerms gridTerms(IntegrandKind kind, const IntegrationInput& input, double first,
+                    double weight, std::span<double> terms);
+
+// Throws the ArithmeticError of the integrand at z, where it has no finite value.
+[[noreturn]] void throwIntegrandFailure(IntegrandKind kind, double z,
+                                        const IntegrationInput& input);
 
 }  // namespace vorniscale

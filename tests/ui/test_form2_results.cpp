@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,12 +48,22 @@ private:
     QLineEdit* box(const char* name) { return control<QLineEdit>(*form, name); }
     QString result() { return control<QLabel>(*form, "Label5")->text(); }
     void enter(int kind, const QString& z1, const QString& z2, const QString& n, const QString& a);
+    void answerMessageBox();
     QList<Report> clickCalcolo();
 
     std::unique_ptr<Form2> form;
+    QTimer answerer;
+    QList<Report> reports;  // message boxes answered and not yet taken
 };
 
-void TestForm2Results::initTestCase() { QLocale::setDefault(QLocale::c()); }
+// Every message box is answered as soon as it shows, so none can block a
+// test; one that no test took fails the test in cleanup().
+void TestForm2Results::initTestCase() {
+    QLocale::setDefault(QLocale::c());
+    answerer.setInterval(0);
+    connect(&answerer, &QTimer::timeout, this, &TestForm2Results::answerMessageBox);
+    answerer.start();
+}
 
 void TestForm2Results::init() {
     form = std::make_unique<Form2>();
@@ -62,7 +73,15 @@ void TestForm2Results::init() {
 
 void TestForm2Results::cleanup() {
     form.reset();
-    QVERIFY2(!QApplication::activeModalWidget(), "a message box was left open");
+    const QList<Report> unexpected = std::exchange(reports, {});
+    QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected message box: " + unexpected.value(0).text));
+}
+
+void TestForm2Results::answerMessageBox() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        reports.append({box->text(), result()});
+        QTest::keyClick(box, Qt::Key_Return);
+    }
 }
 
 // Chooses the option button of `kind` (0: none) and fills the four boxes.
@@ -78,22 +97,10 @@ void TestForm2Results::enter(int kind, const QString& z1, const QString& z2, con
     QVERIFY(option->isChecked());
 }
 
-// Clicks "Calcolo", answering every message box that the click opens; a test
-// that expects none checks that the list is empty.
+// Clicks "Calcolo"; returns what the message boxes that it opened said.
 QList<Report> TestForm2Results::clickCalcolo() {
-    QList<Report> reports;
-    QTimer answer;
-    answer.setInterval(0);
-    connect(&answer, &QTimer::timeout, this, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            reports.append({box->text(), result()});
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    answer.start();
     QTest::mouseClick(control(*form, "Command1"), Qt::LeftButton);
-    answer.stop();
-    return reports;
+    return std::exchange(reports, {});
 }
 
 // With no option on, nothing is read: not even a box that cannot be read.

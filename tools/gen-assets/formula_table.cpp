@@ -47,9 +47,9 @@ QImage formulaTable(const Faces& faces, PlacementReport* report) {
         {"row 2 function", {8, 211, 125, 243}, function(faces, setter, "z^n e^{az}")},
         {"row 2 integral, line 1", {171, 196, 939, 271},
          mathematics(setter, "\\int z^n e^{az}\\,dz = \\frac{e^{az}}{a^{n+1}}"
-                             "\\big[(az)^n - n(az)^{n-1} + n(n-1)(az)^{n-2}")},
+                             "\\big[(az)^n \\;-\\; n(az)^{n-1} \\;+\\; n(n-1)(az)^{n-2}")},
         {"row 2 integral, line 2", {310, 286, 800, 333},
-         mathematics(setter, "{}+ \\dots + (-1)^{n-1} n!(az) + (-1)^n n!\\big]")},
+         mathematics(setter, "{}+ \\dots \\;+\\; (-1)^{n-1} n!(az) \\;+\\; (-1)^n n!\\big]")},
         {"row 2 condition", {852, 310, 946, 341}, mathematics(setter, "(n \\geq 0)")},
         {"row 3 function", {5, 370, 91, 434}, function(faces, setter, "\\frac{e^{az}}{z^n}")},
         {"row 3 integral", {152, 374, 777, 455},

@@ -219,6 +219,7 @@ private:
             if (name == "geq") return {symbol(U'\u2265', size), AtomClass::Rel};
             if (name == "dots") return {dots(size), AtomClass::Ord};
             if (name == ",") return {glue(kThinSpace * size), AtomClass::Space};
+            if (name == ";") return {glue(kThickSpace * size), AtomClass::Space};
             if (name == "big") {
                 const QChar bracket = src_[pos_++];
                 Box box = stretched(bracket.unicode(), size, 1.55, 0.55, 0.06);

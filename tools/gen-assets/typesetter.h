@@ -48,7 +48,7 @@ inline constexpr double kOutlinePixelSize = 1000.0;
 // letters italic, digits and signs upright, `^x` or `^{...}` superscripts,
 // `\frac{..}{..}` stacked fractions, `\int` a display integral sign,
 // `\big[`, `\big]` tall brackets, `\dots` widely spaced dots on the baseline,
-// `\,` a thin space, `\geq` the sign ≥. + − = > get TeX's spacing.
+// `\,` a thin and `\;` a thick space, `\geq` the sign ≥. + − = > get TeX's spacing.
 class MathSetter {
 public:
     explicit MathSetter(const Face& mathFace) : face_(mathFace) {}

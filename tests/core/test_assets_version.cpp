@@ -81,11 +81,12 @@ protected:
         const std::string out = testing::TempDir() + "/vorniscale-" + std::to_string(getpid()) +
                                 "-" + testing::UnitTest::GetInstance()->current_test_info()->name() +
                                 ".res";
-        // The C++ compiler stands in for the MinGW preprocessor, which may be missing.
+        // The C++ compiler stands in for the MinGW preprocessor, which may be
+        // missing; the icon is found next to the script, as in the real build.
         const std::string command =
             "\"" + windres + "\" --preprocessor=\"" + VORNISCALE_RC_PREPROCESSOR +
             "\" --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED"
-            " -I \"" + assets + "\" -i \"" + assets + "/vorniscale.rc\" -O res -o \"" + out + "\"";
+            " -i \"" + assets + "/vorniscale.rc\" -O res -o \"" + out + "\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         resources_ = readResources(readFile(out));
         std::filesystem::remove(out);

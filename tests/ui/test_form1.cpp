@@ -207,7 +207,7 @@ void TestForm1::closedCalculationWindowComesBackAsLeft() {
     Form2* calculation = calculationWindows().value(0);
     QVERIFY(calculation);
     auto* lowerLimit = calculation->findChild<QLineEdit*>("Text1");
-    if (!lowerLimit) QSKIP("the calculation window has no lower-limit box yet");
+    QVERIFY(lowerLimit);
 
     QTest::keyClicks(lowerLimit, "12");
     calculation->showNormal();

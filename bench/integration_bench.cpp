@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cfenv>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -51,18 +52,19 @@ std::map<int, std::map<std::string, double>> nsPerPoint;
 
 constexpr int flagsTested = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
+// The floating-point flags are cleared once before the loop: the three
+// tested conditions are sticky and nothing in a loop that goes on sets them.
 double referenceSum(IntegrandKind kind, const IntegrationInput& in) {
     StepSumState state;
     state.stepSize = gridStep;
     state.sumOfTerms = 0;
     const double end = in.z2;
+    std::feclearexcept(flagsTested);
     for (double z = in.z1 + startOffset; z <= end; z += gridStep) {
         const double f = integrandValue(kind, z, in);
-        std::feclearexcept(flagsTested);
         double term = f * state.stepSize;
         benchmark::DoNotOptimize(term);
         if (std::fetestexcept(flagsTested)) throw std::runtime_error("product");
-        std::feclearexcept(flagsTested);
         state.sumOfTerms = term + state.sumOfTerms;
         benchmark::DoNotOptimize(state.sumOfTerms);
         if (std::fetestexcept(flagsTested)) throw std::runtime_error("sum");
@@ -141,7 +143,8 @@ void measure(benchmark::State& state, int kind, const std::string& variant, Sum 
     state.SetItemsProcessed(points * state.iterations());
     state.counters["points"] = static_cast<double>(points);
     state.counters["ns_per_point"] = ns;
-    nsPerPoint[kind][variant] = ns;
+    const auto [it, added] = nsPerPoint[kind].emplace(variant, ns);
+    if (!added) it->second = std::min(it->second, ns);  // best of the repetitions
 }
 
 void Reference(benchmark::State& state) {
@@ -179,17 +182,18 @@ void Engine(benchmark::State& state) {
     state.counters["threads"] = threads;
 }
 
-// Short grids, all threads against the plain loop: where sharing starts to pay.
+// Short grids of kinds 1 and 2, all threads (0) against the plain loop (1):
+// where sharing starts to pay.
 void ShortGrid(benchmark::State& state) {
-    const long wanted = state.range(0);
-    const unsigned threads = state.range(1) == 0 ? 1 : allThreads();
+    const auto kind = static_cast<IntegrandKind>(state.range(0));
+    const long wanted = state.range(1);
+    const unsigned threads = state.range(2) == 0 ? allThreads() : 1;
     const IntegrationInput in{1, 1 + startOffset + (wanted - 1) * gridStep, 1.5, 1};
     StepSumState sumState;
     EngineTuning tuning;
     tuning.threads = threads;
     tuning.parallelFrom = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(
-        fixedStepSum(IntegrandKind::Exponential, in, sumState, tuning));
+    for (auto _ : state) benchmark::DoNotOptimize(fixedStepSum(kind, in, sumState, tuning));
     state.SetItemsProcessed(gridPoints(in) * state.iterations());
     state.counters["threads"] = threads;
 }
@@ -203,15 +207,16 @@ BENCHMARK(Engine)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ShortGrid)
-    ->ArgsProduct({{25000, 50000, 100000, 200000, 400000}, {1, 0}})
+    ->ArgsProduct({{1, 2}, {50000, 150000, 300000, 600000}, {1, 0}})
     ->UseRealTime()
+    ->MinTime(0.2)
     ->Unit(benchmark::kMicrosecond);
 
 void printSummary() {
     if (nsPerPoint.empty()) return;
     const std::vector<std::string> columns = {"reference", "bare",     "plain",
                                               "engine 1",  "engine 2", "engine all"};
-    std::printf("\nns per grid point (%u threads = all)\n", allThreads());
+    std::printf("\nns per grid point, best of the repetitions (%u threads = all)\n", allThreads());
     std::printf("%-5s", "kind");
     for (const auto& c : columns) std::printf(" %11s", c.c_str());
     std::printf(" %11s %11s %11s %11s\n", "ref/plain", "plain/bare", "plain/2thr", "plain/all");

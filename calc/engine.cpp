@@ -1,10 +1,11 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <condition_variable>
+#include <cstdint>
 #include <exception>
-#include <mutex>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -64,7 +65,9 @@ namespace {
     return addTerms(terms, count, sum);
 }
 
-// One computation shared among the calling thread and the workers.
+// One computation shared among the calling thread and the workers. The
+// hand-over of every block goes through atomics, never a lock: a worker
+// preempted while holding a lock would stall the summing thread.
 class SharedSum {
 public:
     SharedSum(IntegrandKind kind, const IntegrationInput& input, double weight,
@@ -73,8 +76,9 @@ public:
           input_(input),
           weight_(weight),
           blockPoints_(blockPoints),
-          slots_(ringBlocks),
-          terms_(ringBlocks * blockPoints) {}
+          ringBlocks_(ringBlocks),
+          slots_(std::make_unique<Slot[]>(ringBlocks)),
+          terms_(std::make_unique_for_overwrite<double[]>(ringBlocks * blockPoints)) {}
 
     // Runs on the calling thread, adding into `sum`; throws the error of the
     // first failing grid point, leaving in `sum` the sum before it. Every
@@ -82,10 +86,16 @@ public:
     void run(double first, double& sum, unsigned workers);
 
 private:
-    struct Slot {
-        double start = 0;
+    // A block's tag: its number plus one, modulo 2^32. A slot is reused only
+    // ringBlocks later, so the tag tells its current block from the last.
+    using Tag = std::uint32_t;
+    static Tag tagOf(std::size_t block) { return static_cast<Tag>(block + 1); }
+
+    struct alignas(64) Slot {
+        double start = 0;  // the block's first grid point
         GridTerms result;
-        bool done = false;
+        std::exception_ptr error;
+        std::atomic<Tag> done{0};  // the tag of the block whose terms are in
     };
 
     // Joins the workers however run() ends.
@@ -95,40 +105,42 @@ private:
         Crew(const Crew&) = delete;
         Crew& operator=(const Crew&) = delete;
         ~Crew();
-        void start(unsigned count);
+        // Starts workers until `count` run; a thread that cannot be started
+        // leaves its share to the others.
+        void start(std::size_t count);
 
     private:
         SharedSum& shared_;
         std::vector<std::thread> threads_;
+        bool refused_ = false;
     };
 
-    Slot& slot(std::size_t block) { return slots_[block % slots_.size()]; }
+    Slot& slot(std::size_t block) { return slots_[block % ringBlocks_]; }
     double* termsOf(std::size_t block) {
-        return terms_.data() + block % slots_.size() * blockPoints_;
+        return terms_.get() + block % ringBlocks_ * blockPoints_;
     }
 
     void work() noexcept;
-    void evaluate(std::size_t block);
+    bool claim(std::size_t& block) noexcept;
+    void evaluate(std::size_t block) noexcept;
     void publish(double start);
     void awaitBlock(std::size_t block);
-    void stop();
+    void stop() noexcept;
 
     const IntegrandKind kind_;
     const IntegrationInput input_;
     const double weight_;
     const std::size_t blockPoints_;
-    std::vector<Slot> slots_;
-    std::vector<double> terms_;
+    const std::size_t ringBlocks_;
+    const std::unique_ptr<Slot[]> slots_;
+    const std::unique_ptr<double[]> terms_;
 
-    std::mutex mutex_;
-    std::condition_variable workReady_;  // a block was published, or stop
-    std::condition_variable blockDone_;  // a block was evaluated
-    std::size_t published_ = 0;          // blocks handed out so far
-    std::size_t claimed_ = 0;            // blocks taken by a thread so far
-    unsigned idleWorkers_ = 0;
-    bool callerWaits_ = false;
-    bool stopping_ = false;
-    std::exception_ptr workerError_;
+    // Written by the calling thread only.
+    alignas(64) std::atomic<std::size_t> published_{0};  // blocks handed out
+    std::atomic<std::uint32_t> signal_{0};  // moves on at every hand-out and at the stop
+    std::atomic<bool> stopping_{false};
+    // Taken by any thread.
+    alignas(64) std::atomic<std::size_t> claimed_{0};
 };
 
 SharedSum::Crew::~Crew() {
@@ -136,99 +148,105 @@ SharedSum::Crew::~Crew() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-void SharedSum::Crew::start(unsigned count) {
-    threads_.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
+void SharedSum::Crew::start(std::size_t count) {
+    while (!refused_ && threads_.size() < count) {
         try {
             threads_.emplace_back(&SharedSum::work, &shared_);
         } catch (const std::system_error&) {
-            break;  // the calling thread evaluates what nobody takes
+            refused_ = true;  // the calling thread evaluates what nobody takes
         }
     }
 }
 
-void SharedSum::evaluate(std::size_t block) {
+bool SharedSum::claim(std::size_t& block) noexcept {
+    std::size_t next = claimed_.load(std::memory_order_relaxed);
+    while (next < published_.load(std::memory_order_acquire)) {
+        if (claimed_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel,
+                                           std::memory_order_relaxed)) {
+            block = next;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SharedSum::evaluate(std::size_t block) noexcept {
     Slot& s = slot(block);
-    s.result = gridTerms(kind_, input_, s.start, weight_, {termsOf(block), blockPoints_});
+    try {
+        s.result = gridTerms(kind_, input_, s.start, weight_, {termsOf(block), blockPoints_});
+    } catch (...) {
+        s.error = std::current_exception();  // raised when the sum gets there
+    }
+    s.done.store(tagOf(block), std::memory_order_release);
+    s.done.notify_one();
 }
 
 void SharedSum::work() noexcept {
-    try {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            ++idleWorkers_;
-            workReady_.wait(lock, [this] { return stopping_ || claimed_ < published_; });
-            --idleWorkers_;
-            if (stopping_) return;
-            const std::size_t block = claimed_++;
-            lock.unlock();
+    for (;;) {
+        // Read before looking for work, so that a hand-out after the look
+        // ends the wait at once.
+        const std::uint32_t seen = signal_.load(std::memory_order_acquire);
+        if (stopping_.load(std::memory_order_acquire)) return;
+        std::size_t block;
+        if (claim(block)) {
             evaluate(block);
-            lock.lock();
-            slot(block).done = true;
-            if (callerWaits_) blockDone_.notify_one();
+        } else {
+            signal_.wait(seen, std::memory_order_acquire);
         }
-    } catch (...) {
-        const std::lock_guard lock(mutex_);
-        workerError_ = std::current_exception();
-        blockDone_.notify_one();
     }
 }
 
 void SharedSum::publish(double start) {
-    bool wake;
-    {
-        const std::lock_guard lock(mutex_);
-        Slot& s = slot(published_);
-        s.start = start;
-        s.done = false;
-        ++published_;
-        wake = idleWorkers_ > 0;
-    }
-    if (wake) workReady_.notify_one();
+    const std::size_t block = published_.load(std::memory_order_relaxed);
+    Slot& s = slot(block);
+    s.start = start;
+    s.result = {};
+    s.error = nullptr;
+    published_.store(block + 1, std::memory_order_release);
+    signal_.fetch_add(1, std::memory_order_release);
+    signal_.notify_one();
 }
 
 // Waits for `block`, evaluating blocks that no worker has taken meanwhile.
 void SharedSum::awaitBlock(std::size_t block) {
-    std::unique_lock lock(mutex_);
-    while (!slot(block).done) {
-        if (workerError_) std::rethrow_exception(workerError_);
-        if (claimed_ < published_) {
-            const std::size_t mine = claimed_++;
-            lock.unlock();
-            evaluate(mine);
-            lock.lock();
-            slot(mine).done = true;
-            continue;
+    Slot& s = slot(block);
+    for (;;) {
+        const Tag done = s.done.load(std::memory_order_acquire);
+        if (done == tagOf(block)) break;
+        std::size_t other;
+        if (claim(other)) {
+            evaluate(other);
+        } else {
+            s.done.wait(done, std::memory_order_acquire);
         }
-        callerWaits_ = true;
-        blockDone_.wait(lock);
-        callerWaits_ = false;
     }
+    if (s.error) std::rethrow_exception(s.error);
 }
 
-void SharedSum::stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    workReady_.notify_all();
+void SharedSum::stop() noexcept {
+    stopping_.store(true, std::memory_order_release);
+    signal_.fetch_add(1, std::memory_order_release);
+    signal_.notify_all();
 }
 
 void SharedSum::run(double first, double& sum, unsigned workers) {
     const double z2 = input_.z2;
     Crew crew(*this);
-    crew.start(workers);
 
-    // Fill the ring; `next` is then the first point of the next block to hand out.
+    // Fill the ring, starting a worker as each block is handed out (no more
+    // workers than blocks); `next` is then the first point of the next block
+    // to hand out.
     double next = first;
-    while (next <= z2 && published_ < slots_.size()) {
+    std::size_t filled = 0;
+    while (next <= z2 && filled < ringBlocks_) {
         publish(next);
         next = skipPoints(next, z2, blockPoints_);
+        crew.start(std::min<std::size_t>(++filled, workers));
     }
+    if (next <= z2) crew.start(workers);
     bool stepPending = false;  // `next` is the start of a block already handed out
 
-    // published_ is only written by this thread.
-    for (std::size_t block = 0; block < published_; ++block) {
+    for (std::size_t block = 0; block < published_.load(std::memory_order_relaxed); ++block) {
         awaitBlock(block);
         const Slot& s = slot(block);
         const double* terms = termsOf(block);
@@ -253,10 +271,29 @@ unsigned defaultThreadCount() noexcept {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+double estimatedPoints(const IntegrationInput& input) {
+    return (input.z2 - (input.z1 + startOffset)) / gridStep + 1;
+}
+
+// Large blocks keep the hand-overs rare; a short grid gets smaller ones, so
+// that every thread has several.
+std::size_t blockPointsFor(const IntegrationInput& input, const EngineTuning& tuning,
+                           unsigned threads) {
+    if (tuning.blockPoints != 0) return tuning.blockPoints;
+    constexpr std::size_t smallest = 1024;
+    constexpr std::size_t largest = 16384;
+    const double share = estimatedPoints(input) / (4.0 * threads);
+    if (!(share < largest)) return largest;
+    return std::max(smallest, static_cast<std::size_t>(share));
+}
+
+}  // namespace
+
 unsigned threadsFor(const IntegrationInput& input, const EngineTuning& tuning) {
     const unsigned threads = tuning.threads == 0 ? defaultThreadCount() : tuning.threads;
-    const double estimatedPoints = (input.z2 - (input.z1 + startOffset)) / gridStep + 1;
-    return estimatedPoints >= tuning.parallelFrom ? threads : 1;
+    return estimatedPoints(input) >= tuning.parallelFrom ? threads : 1;
 }
 
 double fixedStepSum(IntegrandKind kind, const IntegrationInput& input, StepSumState& state,
@@ -270,10 +307,10 @@ double fixedStepSum(IntegrandKind kind, const IntegrationInput& input, StepSumSt
         sumGridRange(kind, input, first, state);
         return state.sumOfTerms;
     }
-    const std::size_t blockPoints = std::max<std::size_t>(1, tuning.blockPoints);
     const std::size_t ringBlocks =
         tuning.ringBlocks == 0 ? std::size_t{4} * threads : tuning.ringBlocks;
-    SharedSum shared(kind, input, state.stepSize, blockPoints, ringBlocks);
+    SharedSum shared(kind, input, state.stepSize, blockPointsFor(input, tuning, threads),
+                     ringBlocks);
     shared.run(first, state.sumOfTerms, threads - 1);
     return state.sumOfTerms;
 }

@@ -26,13 +26,15 @@ struct EngineTuning {
     // Threads working on one computation, the calling thread included;
     // 0 means one per hardware thread. 1 runs the plain loop.
     unsigned threads = 0;
-    // Grid points per block handed to a worker.
-    std::size_t blockPoints = 16384;
+    // Grid points per block handed to a worker; 0 means 16384, fewer for
+    // short grids.
+    std::size_t blockPoints = 0;
     // Blocks in the ring; 0 means four per thread.
     std::size_t ringBlocks = 0;
     // Grids of fewer points (estimated from the interval) stay on the calling
-    // thread: starting the workers would cost more than they save.
-    double parallelFrom = 200000;
+    // thread: starting and joining the workers costs about as much as
+    // 300,000 points of the first integrand (measured by bench/).
+    double parallelFrom = 300000;
 };
 
 // One per hardware thread, at least 1.

@@ -5,9 +5,13 @@
 // Input: a kind byte ('1' to '3', any other byte taken modulo 3), then the
 // texts of z1, z2, n and a, each after a '|' (the last one takes the rest).
 // Grids wider than 0.02 are skipped to keep every run short, unless their
-// first point already cannot advance.
+// first point already cannot advance. Each input runs twice: with the
+// default engine (the plain loop, for grids this short) and shared among
+// threads in blocks of a few points, with a tuning drawn from the input
+// (grids with at least one point).
 #include "arith.h"
 #include "check.h"
+#include "engine.h"
 #include "integration.h"
 #include "number_text.h"
 
@@ -88,41 +92,61 @@ bool readBoxes(const std::array<std::string_view, 4>& texts, IntegrationInput& i
     }
 }
 
-void compare(int kind, const IntegrationInput& in) {
-    const Outcome expected = literalLoop(kind, in);
+void compare(int kind, const IntegrationInput& in, const Outcome& expected,
+             const EngineTuning* tuning) {
     StepSumState state{12345, -6789};  // stale values from an earlier computation
+    const auto k = static_cast<IntegrandKind>(kind);
+    const char* engine = tuning ? "shared" : "default";
     try {
-        const double sum = fixedStepSum(static_cast<IntegrandKind>(kind), in, state);
-        FUZZ_REQUIRE(std::isfinite(sum), "sum %a", sum);
+        const double sum = tuning ? fixedStepSum(k, in, state, *tuning) : fixedStepSum(k, in, state);
+        FUZZ_REQUIRE(std::isfinite(sum), "%s: sum %a", engine, sum);
         FUZZ_REQUIRE(expected.kind == Outcome::Kind::Sum,
-                     "kind %d z1 %a z2 %a n %a a %a: sum %a, but the loop %s at %a", kind, in.z1,
-                     in.z2, in.n, in.a, sum,
+                     "%s, kind %d z1 %a z2 %a n %a a %a: sum %a, but the loop %s at %a", engine,
+                     kind, in.z1, in.z2, in.n, in.a, sum,
                      expected.kind == Outcome::Kind::Stuck ? "gets stuck" : "fails", expected.z);
         FUZZ_REQUIRE(sameBits(sum, expected.sum),
-                     "kind %d z1 %a z2 %a n %a a %a: sum %a, the loop's %a", kind, in.z1, in.z2,
-                     in.n, in.a, sum, expected.sum);
-        FUZZ_REQUIRE(sameBits(state.sumOfTerms, sum) && state.stepSize == step,
-                     "state %a %a after sum %a", state.stepSize, state.sumOfTerms, sum);
+                     "%s, kind %d z1 %a z2 %a n %a a %a: sum %a, the loop's %a", engine, kind,
+                     in.z1, in.z2, in.n, in.a, sum, expected.sum);
+        FUZZ_REQUIRE(sameBits(state.sumOfTerms, sum), "%s: state %a after sum %a", engine,
+                     state.sumOfTerms, sum);
     } catch (const ArithmeticError& error) {
         FUZZ_REQUIRE(expected.kind == Outcome::Kind::Arithmetic,
-                     "kind %d z1 %a z2 %a n %a a %a: %s, but the loop %s", kind, in.z1, in.z2,
-                     in.n, in.a, error.what(),
+                     "%s, kind %d z1 %a z2 %a n %a a %a: %s, but the loop %s", engine, kind,
+                     in.z1, in.z2, in.n, in.a, error.what(),
                      expected.kind == Outcome::Kind::Stuck ? "gets stuck" : "ends");
         FUZZ_REQUIRE(error.condition() == expected.condition &&
                          error.operation() == expected.operation && error.gridPoint() &&
                          sameBits(*error.gridPoint(), expected.z),
-                     "kind %d z1 %a z2 %a n %a a %a: %s, the loop: %s in the %s at %a", kind,
-                     in.z1, in.z2, in.n, in.a, error.what(), toString(expected.condition),
-                     toString(expected.operation), expected.z);
+                     "%s, kind %d z1 %a z2 %a n %a a %a: %s, the loop: %s in the %s at %a",
+                     engine, kind, in.z1, in.z2, in.n, in.a, error.what(),
+                     toString(expected.condition), toString(expected.operation), expected.z);
+        FUZZ_REQUIRE(sameBits(state.sumOfTerms, expected.sum),
+                     "%s: after %s the state holds %a, the loop's sum before it %a", engine,
+                     error.what(), state.sumOfTerms, expected.sum);
     } catch (const StuckGridError& error) {
         FUZZ_REQUIRE(expected.kind == Outcome::Kind::Stuck,
-                     "kind %d z1 %a z2 %a: refused (%s), but the grid does not get stuck", kind,
-                     in.z1, in.z2, error.what());
+                     "%s, kind %d z1 %a z2 %a: refused (%s), but the grid does not get stuck",
+                     engine, kind, in.z1, in.z2, error.what());
+        FUZZ_REQUIRE(sameBits(state.sumOfTerms, 0.0), "%s: state %a after a refusal", engine,
+                     state.sumOfTerms);
     } catch (const std::exception& error) {
-        FUZZ_REQUIRE(false, "computation threw %s", error.what());
+        FUZZ_REQUIRE(false, "%s: computation threw %s", engine, error.what());
     } catch (...) {
-        FUZZ_REQUIRE(false, "computation threw something that is not an exception");
+        FUZZ_REQUIRE(false, "%s: computation threw something that is not an exception", engine);
     }
+    FUZZ_REQUIRE(state.stepSize == step, "%s: step %a", engine, state.stepSize);
+}
+
+// 2 to 4 threads, blocks of 1 to 64 points, a ring of 1 to 5 blocks.
+EngineTuning tuningFrom(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    EngineTuning tuning;
+    tuning.threads = 2 + hash % 3;
+    tuning.blockPoints = 1 + (hash >> 8) % 64;
+    tuning.ringBlocks = 1 + (hash >> 16) % 5;
+    tuning.parallelFrom = 0;
+    return tuning;
 }
 
 }  // namespace
@@ -143,6 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!readBoxes(texts, in)) return 0;
     const double first = in.z1 + offset;
     if (!(in.z2 - first <= widestGrid) && first + step != first) return 0;
-    compare(kind, in);
+    const Outcome expected = literalLoop(kind, in);
+    compare(kind, in, expected, nullptr);
+    if (first <= in.z2) {  // an empty grid never reaches the threads
+        const EngineTuning tuning = tuningFrom(data, size);
+        compare(kind, in, expected, &tuning);
+    }
     return 0;
 }

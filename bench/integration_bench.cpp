@@ -1,21 +1,23 @@
 // Nanoseconds per grid point of the fixed-step sum, for each integrand, over
 // about 10^7 grid points:
-//   reference  the literal loop: every integrand operation checked, and the
-//              floating-point flags cleared before and tested after the
-//              product by the step and the addition into the sum
+//   reference  the literal loop: every integrand operation checked, the
+//              floating-point flags cleared before the product by the step
+//              and tested after it and after the addition into the sum
+//   ref clear1 the same with the flags cleared once before the loop
 //   bare       the shortest loop with finite-result checks, written here
 //   plain      the program's sequential loop (fixedStepSum on one thread)
 //   engine/N   fixedStepSum on N threads (the calling one included)
 // and, as a floor, the two chains of additions (grid and sum) alone.
-// A table of the ratios follows the run. Every variant's sum is checked
-// against the plain loop's, bit for bit.
+// A table of the best figure of each (over --benchmark_repetitions) and
+// their ratios follows the run. Every variant's sum is checked against the
+// plain loop's, bit for bit.
 #include "engine.h"
 #include "integration.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cfenv>
 #include <algorithm>
+#include <cfenv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -52,8 +54,12 @@ std::map<int, std::map<std::string, double>> nsPerPoint;
 
 constexpr int flagsTested = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-// The floating-point flags are cleared once before the loop: the three
-// tested conditions are sticky and nothing in a loop that goes on sets them.
+// At every point the floating-point flags are cleared before the product by
+// the step and tested after it and after the addition into the sum. As the
+// three tested flags are only ever raised by a failing point, clearing them
+// once before the loop gives the same outcome; glibc's feclearexcept, which
+// reloads the x87 environment, is far dearer than the tests.
+template <bool clearAtEveryPoint>
 double referenceSum(IntegrandKind kind, const IntegrationInput& in) {
     StepSumState state;
     state.stepSize = gridStep;
@@ -62,6 +68,7 @@ double referenceSum(IntegrandKind kind, const IntegrationInput& in) {
     std::feclearexcept(flagsTested);
     for (double z = in.z1 + startOffset; z <= end; z += gridStep) {
         const double f = integrandValue(kind, z, in);
+        if constexpr (clearAtEveryPoint) std::feclearexcept(flagsTested);
         double term = f * state.stepSize;
         benchmark::DoNotOptimize(term);
         if (std::fetestexcept(flagsTested)) throw std::runtime_error("product");
@@ -150,7 +157,13 @@ void measure(benchmark::State& state, int kind, const std::string& variant, Sum 
 void Reference(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     measure(state, kind, "reference",
-            [](const Workload& w) { return referenceSum(w.kind, w.input); });
+            [](const Workload& w) { return referenceSum<true>(w.kind, w.input); });
+}
+
+void ReferenceClearOnce(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    measure(state, kind, "ref clear1",
+            [](const Workload& w) { return referenceSum<false>(w.kind, w.input); });
 }
 
 void Bare(benchmark::State& state) {
@@ -199,6 +212,7 @@ void ShortGrid(benchmark::State& state) {
 }
 
 BENCHMARK(Reference)->DenseRange(1, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReferenceClearOnce)->DenseRange(1, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Bare)->DenseRange(1, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Plain)->DenseRange(1, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Chains)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -214,8 +228,8 @@ BENCHMARK(ShortGrid)
 
 void printSummary() {
     if (nsPerPoint.empty()) return;
-    const std::vector<std::string> columns = {"reference", "bare",     "plain",
-                                              "engine 1",  "engine 2", "engine all"};
+    const std::vector<std::string> columns = {"reference", "ref clear1", "bare",      "plain",
+                                              "engine 1",  "engine 2",   "engine all"};
     std::printf("\nns per grid point, best of the repetitions (%u threads = all)\n", allThreads());
     std::printf("%-5s", "kind");
     for (const auto& c : columns) std::printf(" %11s", c.c_str());

@@ -71,19 +71,20 @@ namespace {
 class SharedSum {
 public:
     SharedSum(IntegrandKind kind, const IntegrationInput& input, double weight,
-              std::size_t blockPoints, std::size_t ringBlocks)
+              std::size_t blockPoints, std::size_t ringBlocks, unsigned workers)
         : kind_(kind),
           input_(input),
           weight_(weight),
           blockPoints_(blockPoints),
           ringBlocks_(ringBlocks),
+          workers_(workers),
           slots_(std::make_unique<Slot[]>(ringBlocks)),
           terms_(std::make_unique_for_overwrite<double[]>(ringBlocks * blockPoints)) {}
 
     // Runs on the calling thread, adding into `sum`; throws the error of the
     // first failing grid point, leaving in `sum` the sum before it. Every
     // worker is joined on every path.
-    void run(double first, double& sum, unsigned workers);
+    void run(double first, double& sum);
 
 private:
     // A block's tag: its number plus one, modulo 2^32. A slot is reused only
@@ -98,21 +99,20 @@ private:
         std::atomic<Tag> done{0};  // the tag of the block whose terms are in
     };
 
-    // Joins the workers however run() ends.
+    // Starts the workers as a tree: each worker first starts its own two
+    // children, so that the slow thread starts (tens of microseconds each)
+    // run side by side instead of one after the other on the calling thread.
+    // Stops and joins them however run() ends; each worker joins its children.
     class Crew {
     public:
-        explicit Crew(SharedSum& shared) : shared_(shared) {}
+        explicit Crew(SharedSum& shared);
         Crew(const Crew&) = delete;
         Crew& operator=(const Crew&) = delete;
         ~Crew();
-        // Starts workers until `count` run; a thread that cannot be started
-        // leaves its share to the others.
-        void start(std::size_t count);
 
     private:
         SharedSum& shared_;
-        std::vector<std::thread> threads_;
-        bool refused_ = false;
+        std::thread root_;
     };
 
     Slot& slot(std::size_t block) { return slots_[block % ringBlocks_]; }
@@ -120,7 +120,10 @@ private:
         return terms_.get() + block % ringBlocks_ * blockPoints_;
     }
 
-    void work() noexcept;
+    // A thread that cannot be started leaves its share to the others (the
+    // calling thread evaluates whatever nobody takes).
+    std::thread startWorker(unsigned index) noexcept;
+    void work(unsigned index) noexcept;
     bool claim(std::size_t& block) noexcept;
     void evaluate(std::size_t block) noexcept;
     void publish(double start);
@@ -132,6 +135,7 @@ private:
     const double weight_;
     const std::size_t blockPoints_;
     const std::size_t ringBlocks_;
+    const unsigned workers_;
     const std::unique_ptr<Slot[]> slots_;
     const std::unique_ptr<double[]> terms_;
 
@@ -143,18 +147,19 @@ private:
     alignas(64) std::atomic<std::size_t> claimed_{0};
 };
 
+SharedSum::Crew::Crew(SharedSum& shared) : shared_(shared), root_(shared.startWorker(0)) {}
+
 SharedSum::Crew::~Crew() {
     shared_.stop();
-    for (std::thread& thread : threads_) thread.join();
+    if (root_.joinable()) root_.join();
 }
 
-void SharedSum::Crew::start(std::size_t count) {
-    while (!refused_ && threads_.size() < count) {
-        try {
-            threads_.emplace_back(&SharedSum::work, &shared_);
-        } catch (const std::system_error&) {
-            refused_ = true;  // the calling thread evaluates what nobody takes
-        }
+std::thread SharedSum::startWorker(unsigned index) noexcept {
+    if (index >= workers_) return {};
+    try {
+        return std::thread(&SharedSum::work, this, index);
+    } catch (...) {
+        return {};
     }
 }
 
@@ -181,18 +186,22 @@ void SharedSum::evaluate(std::size_t block) noexcept {
     s.done.notify_one();
 }
 
-void SharedSum::work() noexcept {
+void SharedSum::work(unsigned index) noexcept {
+    std::thread children[] = {startWorker(2 * index + 1), startWorker(2 * index + 2)};
     for (;;) {
         // Read before looking for work, so that a hand-out after the look
         // ends the wait at once.
         const std::uint32_t seen = signal_.load(std::memory_order_acquire);
-        if (stopping_.load(std::memory_order_acquire)) return;
+        if (stopping_.load(std::memory_order_acquire)) break;
         std::size_t block;
         if (claim(block)) {
             evaluate(block);
         } else {
             signal_.wait(seen, std::memory_order_acquire);
         }
+    }
+    for (std::thread& child : children) {
+        if (child.joinable()) child.join();
     }
 }
 
@@ -229,21 +238,17 @@ void SharedSum::stop() noexcept {
     signal_.notify_all();
 }
 
-void SharedSum::run(double first, double& sum, unsigned workers) {
+void SharedSum::run(double first, double& sum) {
     const double z2 = input_.z2;
-    Crew crew(*this);
+    const Crew crew(*this);
 
-    // Fill the ring, starting a worker as each block is handed out (no more
-    // workers than blocks); `next` is then the first point of the next block
-    // to hand out.
+    // Fill the ring; `next` is then the first point of the next block to
+    // hand out.
     double next = first;
-    std::size_t filled = 0;
-    while (next <= z2 && filled < ringBlocks_) {
+    while (next <= z2 && published_.load(std::memory_order_relaxed) < ringBlocks_) {
         publish(next);
         next = skipPoints(next, z2, blockPoints_);
-        crew.start(std::min<std::size_t>(++filled, workers));
     }
-    if (next <= z2) crew.start(workers);
     bool stepPending = false;  // `next` is the start of a block already handed out
 
     for (std::size_t block = 0; block < published_.load(std::memory_order_relaxed); ++block) {
@@ -310,8 +315,8 @@ double fixedStepSum(IntegrandKind kind, const IntegrationInput& input, StepSumSt
     const std::size_t ringBlocks =
         tuning.ringBlocks == 0 ? std::size_t{4} * threads : tuning.ringBlocks;
     SharedSum shared(kind, input, state.stepSize, blockPointsFor(input, tuning, threads),
-                     ringBlocks);
-    shared.run(first, state.sumOfTerms, threads - 1);
+                     ringBlocks, threads - 1);
+    shared.run(first, state.sumOfTerms);
     return state.sumOfTerms;
 }
 

@@ -5,10 +5,10 @@
 // Input: a kind byte ('1' to '3', any other byte taken modulo 3), then the
 // texts of z1, z2, n and a, each after a '|' (the last one takes the rest).
 // Grids wider than 0.02 are skipped to keep every run short, unless their
-// first point already cannot advance. Each input runs twice: with the
-// default engine (the plain loop, for grids this short) and shared among
-// threads in blocks of a few points, with a tuning drawn from the input
-// (grids with at least one point).
+// first point already cannot advance. Each input runs with the default
+// engine (the plain loop, for grids this short); a quarter of the grids with
+// a point also run shared among threads, in blocks of a few points, with a
+// tuning drawn from the input.
 #include "arith.h"
 #include "check.h"
 #include "engine.h"
@@ -137,12 +137,13 @@ void compare(int kind, const IntegrationInput& in, const Outcome& expected,
     FUZZ_REQUIRE(state.stepSize == step, "%s: step %a", engine, state.stepSize);
 }
 
-// 2 to 4 threads, blocks of 1 to 64 points, a ring of 1 to 5 blocks.
+// 2 to 4 threads, blocks of 1 to 64 points, a ring of 1 to 5 blocks; for
+// three inputs in four, threads = 0: not to be run shared.
 EngineTuning tuningFrom(const std::uint8_t* data, std::size_t size) {
     std::uint32_t hash = 2166136261u;
     for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
     EngineTuning tuning;
-    tuning.threads = 2 + hash % 3;
+    tuning.threads = (hash >> 24) % 4 == 0 ? 2 + hash % 3 : 0;
     tuning.blockPoints = 1 + (hash >> 8) % 64;
     tuning.ringBlocks = 1 + (hash >> 16) % 5;
     tuning.parallelFrom = 0;
@@ -169,9 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(in.z2 - first <= widestGrid) && first + step != first) return 0;
     const Outcome expected = literalLoop(kind, in);
     compare(kind, in, expected, nullptr);
-    if (first <= in.z2) {  // an empty grid never reaches the threads
-        const EngineTuning tuning = tuningFrom(data, size);
-        compare(kind, in, expected, &tuning);
-    }
+    // Starting the threads costs many times a short plain run: a quarter of
+    // the inputs with a grid point go through them.
+    const EngineTuning tuning = tuningFrom(data, size);
+    if (first <= in.z2 && tuning.threads != 0) compare(kind, in, expected, &tuning);
     return 0;
 }

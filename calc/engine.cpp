@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace vorniscale {
 
@@ -43,8 +41,9 @@ namespace {
 // two chains are independent, so one loop runs them side by side. Finite
 // terms cannot bring an infinite sum back, so the sum is only tested at the
 // end; on overflow the block is added again with a test at every term.
-[[gnu::noinline]] std::size_t addTermsAndStep(const double* terms, std::size_t count, double& sum, double& z,
-                            double z2, std::size_t points) {
+[[gnu::noinline]] std::size_t addTermsAndStep(const double* terms, std::size_t count,
+                                              double& sum, double& z, double z2,
+                                              std::size_t points) {
     const double start = sum;
     double s = sum;
     double g = z;
@@ -141,7 +140,7 @@ private:
 
     // Written by the calling thread only.
     alignas(64) std::atomic<std::size_t> published_{0};  // blocks handed out
-    std::atomic<std::uint32_t> signal_{0};  // moves on at every hand-out and at the stop
+    std::atomic<std::uint32_t> signal_{0};  // moves on at each hand-out and at the stop
     std::atomic<bool> stopping_{false};
     // Taken by any thread.
     alignas(64) std::atomic<std::size_t> claimed_{0};

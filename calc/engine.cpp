@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace vorniscale {
@@ -63,6 +65,33 @@ namespace {
     sum = start;
     return addTerms(terms, count, sum);
 }
+
+// Where a thread sleeps until an atomic it watches has moved on. The atomics
+// carry the hand-overs without a lock; this is only for a thread with nothing
+// to do. The empty critical section in ring() orders the change against a
+// sleeper's last look, so no wake-up is lost. (std::atomic::wait of GCC 12's
+// library can miss a notify_one after a release store: a summing thread
+// slept for good on a block that was done.)
+class Doorbell {
+public:
+    template <typename Ready>
+    void waitUntil(Ready ready) {
+        std::unique_lock lock(mutex_);
+        bell_.wait(lock, ready);
+    }
+    void ringOne() {
+        { const std::lock_guard lock(mutex_); }
+        bell_.notify_one();
+    }
+    void ringAll() {
+        { const std::lock_guard lock(mutex_); }
+        bell_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable bell_;
+};
 
 // One computation shared among the calling thread and the workers. The
 // hand-over of every block goes through atomics, never a lock: a worker
@@ -144,6 +173,9 @@ private:
     std::atomic<bool> stopping_{false};
     // Taken by any thread.
     alignas(64) std::atomic<std::size_t> claimed_{0};
+
+    Doorbell workBell_;   // workers sleep here until signal_ moves on
+    Doorbell blockDone_;  // the calling thread sleeps here until its block is done
 };
 
 SharedSum::Crew::Crew(SharedSum& shared) : shared_(shared), root_(shared.startWorker(0)) {}
@@ -182,7 +214,7 @@ void SharedSum::evaluate(std::size_t block) noexcept {
         s.error = std::current_exception();  // raised when the sum gets there
     }
     s.done.store(tagOf(block), std::memory_order_release);
-    s.done.notify_one();
+    blockDone_.ringAll();
 }
 
 void SharedSum::work(unsigned index) noexcept {
@@ -196,7 +228,8 @@ void SharedSum::work(unsigned index) noexcept {
         if (claim(block)) {
             evaluate(block);
         } else {
-            signal_.wait(seen, std::memory_order_acquire);
+            workBell_.waitUntil(
+                [&] { return signal_.load(std::memory_order_acquire) != seen; });
         }
     }
     for (std::thread& child : children) {
@@ -212,7 +245,7 @@ void SharedSum::publish(double start) {
     s.error = nullptr;
     published_.store(block + 1, std::memory_order_release);
     signal_.fetch_add(1, std::memory_order_release);
-    signal_.notify_one();
+    workBell_.ringOne();
 }
 
 // Waits for `block`, evaluating blocks that no worker has taken meanwhile.
@@ -225,7 +258,8 @@ void SharedSum::awaitBlock(std::size_t block) {
         if (claim(other)) {
             evaluate(other);
         } else {
-            s.done.wait(done, std::memory_order_acquire);
+            blockDone_.waitUntil(
+                [&] { return s.done.load(std::memory_order_acquire) != done; });
         }
     }
     if (s.error) std::rethrow_exception(s.error);
@@ -234,7 +268,7 @@ void SharedSum::awaitBlock(std::size_t block) {
 void SharedSum::stop() noexcept {
     stopping_.store(true, std::memory_order_release);
     signal_.fetch_add(1, std::memory_order_release);
-    signal_.notify_all();
+    workBell_.ringAll();
 }
 
 void SharedSum::run(double first, double& sum) {

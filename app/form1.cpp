@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "error_report.h"
 #include "form2.h"
 #include "window_design.h"
 
@@ -78,13 +79,15 @@ void Form1::createConnections() {
 }
 
 void Form1::openCalculationWindow() {
-    if (!calculationWindow) {
-        calculationWindow = std::make_unique<Form2>();
-        // Closing the window only hides it: the instance lives to the end
-        // of the run and keeps what the user typed.
-        calculationWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    calculationWindow->showMaximized();
-    calculationWindow->raise();
-    calculationWindow->activateWindow();
+    runReportingErrors(this, [this] {
+        if (!calculationWindow) {
+            calculationWindow = std::make_unique<Form2>();
+            // Closing the window only hides it: the instance lives to the end
+            // of the run and keeps what the user typed.
+            calculationWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+        }
+        calculationWindow->showMaximized();
+        calculationWindow->raise();
+        calculationWindow->activateWindow();
+    });
 }

@@ -94,8 +94,9 @@ private:
 };
 
 // One computation shared among the calling thread and the workers. The
-// hand-over of every block goes through atomics, never a lock: a worker
-// preempted while holding a lock would stall the summing thread.
+// hand-over of every block goes through atomics: a worker preempted while
+// holding a lock would stall the summing thread. A lock is taken only to
+// wake a thread that has gone to sleep (Doorbell).
 class SharedSum {
 public:
     SharedSum(IntegrandKind kind, const IntegrationInput& input, double weight,

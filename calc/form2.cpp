@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -64,6 +65,7 @@ QRadioButton* addOptionButton(QWidget* window, const char* name, const QString& 
 QLineEdit* addTextBox(QWidget* window, const char* name, const QString& text,
                       const QRect& geometry) {
     auto* box = addControl<QLineEdit>(window, name, geometry);
+    box->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
     box->setFont(controlFont());
     box->setText(text);
     return box;

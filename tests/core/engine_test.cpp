@@ -173,5 +173,17 @@ TEST(SharedSum, StuckGridRefusedBeforeAnyWork) {
     EXPECT_EQ(out.sum, std::bit_cast<std::uint64_t>(0.0));
 }
 
+// Blocks of one point make every point a hand-over and every wait a sleep
+// and a wake-up: a lost wake-up leaves the summing thread asleep for good,
+// and this test hangs (ctest's timeout ends it).
+TEST(SharedSum, ManyHandOversNeverHang) {
+    const IntegrationInput in{0, 0.2, 1, 1};
+    const Outcome plain = outcomeOf(K::Exponential, in, plainLoop());
+    for (int run = 0; run < 40; ++run) {
+        SCOPED_TRACE(run);
+        expectSame(plain, outcomeOf(K::Exponential, in, shared(3, 1, 3)));
+    }
+}
+
 }  // namespace
 }  // namespace vorniscale

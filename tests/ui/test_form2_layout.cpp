@@ -48,6 +48,7 @@ private slots:
     void maximizedWindowShowsEveryControlInPlace();
     void tabWalkFromCalcolo();
     void labelsAndPicturesTakeNoFocus();
+    void boxesTakeLongTexts();
 
 private:
     Form2 form;
@@ -280,6 +281,20 @@ void TestForm2Layout::labelsAndPicturesTakeNoFocus() {
 
 // The maximized window is checked on a screen large enough for the whole
 // layout (1,195 x 715 pixels).
+// Qt's line edit stops at 32767 characters unless told otherwise; a pasted
+// text longer than that must stay whole.
+void TestForm2Layout::boxesTakeLongTexts() {
+    const QString longText(100000, QLatin1Char('1'));
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+        auto* box = qobject_cast<QLineEdit*>(control(form, name));
+        QVERIFY(box);
+        const QString before = box->text();
+        box->setText(longText);
+        QCOMPARE(box->text().size(), longText.size());
+        box->setText(before);
+    }
+}
+
 int main(int argc, char* argv[]) {
     QTemporaryFile screens;
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {

@@ -66,9 +66,19 @@ namespace {
     return addTerms(terms, count, sum);
 }
 
+// A short pause in a spin-wait that leaves the core to its other hardware
+// thread.
+inline void relax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 // Where a thread sleeps until an atomic it watches has moved on. The atomics
 // carry the hand-overs without a lock; this is only for a thread with nothing
-// to do. The empty critical section in ring() orders the change against a
+// to do. The empty critical section in ringOne/ringAll orders the change against a
 // sleeper's last look, so no wake-up is lost. (std::atomic::wait of GCC 12's
 // library can miss a notify_one after a release store: a summing thread
 // slept for good on a block that was done.)
@@ -76,6 +86,12 @@ class Doorbell {
 public:
     template <typename Ready>
     void waitUntil(Ready ready) {
+        // Most waits are short (a block being finished): a sleep and a
+        // wake-up would cost more than the wait itself.
+        for (int round = 0; round < 2000; ++round) {
+            if (ready()) return;
+            relax();
+        }
         std::unique_lock lock(mutex_);
         bell_.wait(lock, ready);
     }

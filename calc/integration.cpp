@@ -36,16 +36,6 @@ double checkedIntegrand(IntegrandKind kind, double z, const IntegrationInput& in
     return 0;
 }
 
-[[noreturn]] void failAt(IntegrandKind kind, double z, const IntegrationInput& in) {
-    try {
-        checkedIntegrand(kind, z, in);
-    } catch (const ArithmeticError& error) {
-        throw error.at(z);
-    }
-    // Unreachable: callers only get here after a non-finite value.
-    throw ArithmeticError(ArithCondition::InvalidOperation, ArithOperation::Product, z);
-}
-
 // The same operations unchecked. A non-finite intermediate can be hidden by
 // a later operation (e^(-inf) is 0, 0 / inf is 0), so every intermediate that
 // could hide one is tested along with the value itself; the verdict is then
@@ -75,7 +65,7 @@ void sumGrid(const IntegrationInput& in, double first, StepSumState& state) {
         double f;
         if (!fastIntegrand<kind>(z, in, f)) {
             state.sumOfTerms = sum;
-            failAt(kind, z, in);
+            throwIntegrandFailure(kind, z, in);
         }
         const double term = f * weight;
         const double next = term + sum;
@@ -149,7 +139,9 @@ GridTerms gridTerms(IntegrandKind kind, const IntegrationInput& input, double fi
 }
 
 void throwIntegrandFailure(IntegrandKind kind, double z, const IntegrationInput& input) {
-    failAt(kind, z, input);
+    integrandValue(kind, z, input);
+    // Unreachable: callers only get here after a non-finite value.
+    throw ArithmeticError(ArithCondition::InvalidOperation, ArithOperation::Product, z);
 }
 
 double fixedStepSum(IntegrandKind kind, const IntegrationInput& input, StepSumState& state) {

@@ -30,12 +30,6 @@ QLabel* addLabel(QWidget* window, const char* name, const QString& caption, cons
     return label;
 }
 
-void setForeColour(QLabel* label, std::uint32_t bgr) {
-    QPalette palette = label->palette();
-    palette.setColor(label->foregroundRole(), colourFromBgr(bgr));
-    label->setPalette(palette);
-}
-
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {

@@ -38,20 +38,6 @@ Control* addControl(QWidget* window, const char* name, const QRect& geometry) {
     return control;
 }
 
-// Opaque, so a control in front hides what lies behind it.
-void setBackColour(QWidget* control, std::uint32_t bgr) {
-    QPalette palette = control->palette();
-    palette.setColor(control->backgroundRole(), colourFromBgr(bgr));
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
-void setForeColour(QWidget* control, std::uint32_t bgr) {
-    QPalette palette = control->palette();
-    palette.setColor(control->foregroundRole(), colourFromBgr(bgr));
-    control->setPalette(palette);
-}
-
 QRadioButton* addOptionButton(QWidget* window, const char* name, const QString& caption,
                               const QRect& geometry) {
     auto* option = addControl<QRadioButton>(window, name, geometry);

@@ -1,5 +1,8 @@
 #include "window_design.h"
 
+#include <QPalette>
+#include <QWidget>
+
 QRect designRect(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
     const QPoint topLeft(designPixels(leftTwips), designPixels(topTwips));
     const QPoint end(designPixels(leftTwips + widthTwips), designPixels(topTwips + heightTwips));
@@ -8,6 +11,19 @@ QRect designRect(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
 
 QColor colourFromBgr(std::uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+void setForeColour(QWidget* control, std::uint32_t bgr) {
+    QPalette palette = control->palette();
+    palette.setColor(control->foregroundRole(), colourFromBgr(bgr));
+    control->setPalette(palette);
+}
+
+void setBackColour(QWidget* control, std::uint32_t bgr) {
+    QPalette palette = control->palette();
+    palette.setColor(control->backgroundRole(), colourFromBgr(bgr));
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
 }
 
 QFont designFont(const QStringList& families, int pixelSize, QFont::Weight weight) {

@@ -19,6 +19,15 @@ QRect designRect(int leftTwips, int topTwips, int widthTwips, int heightTwips);
 // A colour stored as 0x00BBGGRR: red in the lowest byte.
 QColor colourFromBgr(std::uint32_t bgr);
 
+class QWidget;
+
+// A control's text colour, as 0x00BBGGRR.
+void setForeColour(QWidget* control, std::uint32_t bgr);
+
+// A control's own background, painted opaque so that a control in front
+// hides what lies behind it.
+void setBackColour(QWidget* control, std::uint32_t bgr);
+
 // A font of the given pixel size, so the layout does not follow the screen's
 // DPI. The first installed family of `families` is used: list the design's
 // face first and installed faces of the same kind after it.

@@ -31,6 +31,24 @@ bool allAccepted(const std::u32string& characters) {
     return std::all_of(characters.begin(), characters.end(), vorniscale::acceptsTypedCharacter);
 }
 
+// The characters of `text` that the numeric key rule lets through, in their order.
+QString acceptedOnly(const QString& text) {
+    QString kept;
+    for (const char32_t character : text.toUcs4()) {
+        if (vorniscale::acceptsTypedCharacter(character)) kept += QString::fromUcs4(&character, 1);
+    }
+    return kept;
+}
+
+// Cuts an input method's commit to the accepted characters. The event goes
+// on with its preedit and replacement as they came: swallowing it would also
+// swallow the end of a composition, and the box would keep showing a preedit
+// it does not hold.
+void filterCommit(QInputMethodEvent& event) {
+    event.setCommitString(acceptedOnly(event.commitString()), event.replacementStart(),
+                          event.replacementLength());
+}
+
 }  // namespace
 
 std::u32string typedCharacters(const QKeyEvent& event) {
@@ -55,7 +73,8 @@ bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         return !allAccepted(typedCharacters(*static_cast<QKeyEvent*>(event)));
     case QEvent::InputMethod:
-        return !allAccepted(codePoints(static_cast<QInputMethodEvent*>(event)->commitString()));
+        filterCommit(*static_cast<QInputMethodEvent*>(event));
+        return false;
     default:
         return QObject::eventFilter(watched, event);
     }

@@ -18,12 +18,14 @@ class QKeyEvent;
 // its text. Codes above 255 are typed characters as well.
 std::u32string typedCharacters(const QKeyEvent& event);
 
-// An event filter for text boxes: drops every key press, and every input
-// method commit (dead keys, compose), that types a character the numeric key
-// rule refuses. Everything else passes untouched, shortcut overrides
-// included, so Ctrl+V and the like still reach the box as key presses and
-// are dropped there. Text pasted through the context menu arrives without a
-// key and is not filtered.
+// An event filter for text boxes: drops every key press that types a
+// character the numeric key rule refuses, and takes such characters out of
+// input method commits (dead keys, compose), one character at a time, while
+// the rest of the commit and the event's preedit still reach the box.
+// Everything else passes untouched, shortcut overrides included, so Ctrl+V
+// and the like still reach the box as key presses and are dropped there.
+// Text pasted through the context menu arrives without a key and is not
+// filtered.
 class NumericKeyFilter : public QObject {
     Q_OBJECT
 

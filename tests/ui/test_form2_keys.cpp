@@ -21,6 +21,7 @@ private slots:
     void otherCharacters();
     void inputMethodCommits_data();
     void inputMethodCommits();
+    void refusedCommitEndsTheComposition();
     void contextMenuPasteIsNotFiltered();
 
 private:
@@ -138,27 +139,66 @@ void TestForm2Keys::otherCharacters() {
     QCOMPARE(edit->text(), after);
 }
 
+// A commit keeps the accepted characters, in their order, and still
+// replaces what the input method asked to replace.
 void TestForm2Keys::inputMethodCommits_data() {
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("before");  // the caret at its end
     QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replaceFrom");  // relative to the caret
+    QTest::addColumn<int>("replaceLength");
     QTest::addColumn<QString>("after");
-    QTest::newRow("Text1: dead key letter") << "Text1" << u"é"_qs << "1";
-    QTest::newRow("Text1: digit") << "Text1" << "5" << "15";
-    QTest::newRow("Text3: digit with a letter") << "Text3" << "5e" << "1";
-    QTest::newRow("Text5: dead key letter") << "Text5" << u"é"_qs << u"1é"_qs;
+    QTest::newRow("Text1: dead key letter") << "Text1" << "1" << u"é"_qs << 0 << 0 << "1";
+    QTest::newRow("Text1: digit") << "Text1" << "1" << "5" << 0 << 0 << "15";
+    QTest::newRow("Text1: digit with a letter") << "Text1" << "12" << "5e" << 0 << 0 << "125";
+    QTest::newRow("Text2: decimal comma") << "Text2" << "" << "1,5" << 0 << 0 << "15";
+    QTest::newRow("Text3: letters around a sign and a point")
+        << "Text3" << "1" << u"x-é.2€"_qs << 0 << 0 << "1-.2";
+    QTest::newRow("Text4: the replacement still applies")
+        << "Text4" << "12" << "7e" << -1 << 1 << "17";
+    QTest::newRow("Text5: digit with a letter") << "Text5" << "12" << "5e" << 0 << 0 << "125e";
+    QTest::newRow("Text5: dead key letter") << "Text5" << "1" << u"é"_qs << 0 << 0 << u"1é"_qs;
 }
 
 void TestForm2Keys::inputMethodCommits() {
     QFETCH(QString, box);
+    QFETCH(QString, before);
     QFETCH(QString, commit);
+    QFETCH(int, replaceFrom);
+    QFETCH(int, replaceLength);
     QFETCH(QString, after);
     QLineEdit* edit = this->box(box);
-    edit->setText("1");
+    edit->setText(before);
     edit->setFocus();
     QInputMethodEvent event;
-    event.setCommitString(commit);
+    event.setCommitString(commit, replaceFrom, replaceLength);
     QApplication::sendEvent(edit, &event);
     QCOMPARE(edit->text(), after);
+}
+
+// A dead accent under an input method that shows its composition: the accent
+// is shown as preedit, then the composition ends with a commit the box
+// refuses. The end of the composition must still reach the box, so that it
+// shows exactly what it holds.
+void TestForm2Keys::refusedCommitEndsTheComposition() {
+    QLineEdit* edit = box("Text1");
+    edit->setText("1");
+    edit->clearFocus();
+    const QImage plain = edit->grab().toImage();
+
+    edit->setFocus();
+    QInputMethodEvent composing(u"´"_qs, {});
+    QApplication::sendEvent(edit, &composing);
+    edit->clearFocus();
+    QVERIFY2(edit->grab().toImage() != plain, "the preedit should be painted while composing");
+
+    edit->setFocus();
+    QInputMethodEvent committed;
+    committed.setCommitString(u"é"_qs);
+    QApplication::sendEvent(edit, &committed);
+    QCOMPARE(edit->text(), QString("1"));
+    edit->clearFocus();
+    QCOMPARE(edit->grab().toImage(), plain);
 }
 
 // What the box's context menu does: paste without a key.

@@ -1,6 +1,7 @@
 #include "integration.h"
 
 #include "engine.h"
+#include "number_text.h"
 
 #include <cmath>
 #include <sstream>
@@ -98,6 +99,13 @@ GridTerms termsOfGrid(const IntegrationInput& in, double first, double weight,
 
 StuckGridError::StuckGridError(double firstPoint, double z2)
     : ComputationError(stuckGridText(firstPoint, z2)), firstPoint_(firstPoint), z2_(z2) {}
+
+std::string StuckGridError::reportText() const {
+    return "Calcolo rifiutato: da z = " + shortestText(firstPoint_) +
+           " fino a z2 = " + shortestText(z2_) +
+           " la griglia smetterebbe di avanzare, perché oltre 2^34 = 17179869184 in valore "
+           "assoluto il passo di 0.000001 non sposta più z e il calcolo non finirebbe mai.";
+}
 
 double integrandValue(IntegrandKind kind, double z, const IntegrationInput& input) {
     try {

@@ -51,6 +51,9 @@ public:
     double firstPoint() const noexcept { return firstPoint_; }
     double upperLimit() const noexcept { return z2_; }
 
+    // Why the computation was refused, from where to where.
+    std::string reportText() const override;
+
 private:
     double firstPoint_;
     double z2_;

@@ -1,5 +1,7 @@
 #include "arith.h"
 
+#include "number_text.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -16,6 +18,27 @@ std::string describe(ArithCondition condition, ArithOperation operation,
         text << " at z = " << *z;
     }
     return text.str();
+}
+
+const char* condizione(ArithCondition condition) {
+    switch (condition) {
+    case ArithCondition::Overflow: return "overflow";
+    case ArithCondition::DivisionByZero: return "divisione per zero";
+    case ArithCondition::InvalidOperation: return "operazione non valida";
+    }
+    return "errore";
+}
+
+const char* nellOperazione(ArithOperation operation) {
+    switch (operation) {
+    case ArithOperation::Exponential: return "nell'esponenziale";
+    case ArithOperation::Power: return "nella potenza";
+    case ArithOperation::Product: return "nel prodotto";
+    case ArithOperation::Quotient: return "nel quoziente";
+    case ArithOperation::Sum: return "nella somma";
+    case ArithOperation::Conversion: return "nella conversione del testo in numero";
+    }
+    return "in un'operazione";
 }
 
 // Classifies a non-finite result of an operation on finite operands.
@@ -37,6 +60,15 @@ ArithmeticError::ArithmeticError(ArithCondition condition, ArithOperation operat
       condition_(condition),
       operation_(operation),
       z_(z) {}
+
+std::string ArithmeticError::reportText() const {
+    std::string text = "Errore di calcolo: ";
+    text += condizione(condition_);
+    text += ' ';
+    text += nellOperazione(operation_);
+    if (z_) text += " a z = " + shortestText(*z_);
+    return text + ".";
+}
 
 const char* toString(ArithCondition condition) noexcept {
     switch (condition) {

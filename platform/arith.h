@@ -28,10 +28,12 @@ enum class ArithOperation {
     Conversion,  // text to number
 };
 
-// Base of every error a computation can end with.
+// Base of every error a computation can end with. what() is for developers;
+// reportText() is what the error report tells the user, in Italian.
 class ComputationError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    virtual std::string reportText() const = 0;
 };
 
 // An operation without a finite double result. When raised inside the
@@ -47,6 +49,9 @@ public:
 
     // The same error, tagged with the grid point z.
     ArithmeticError at(double z) const { return ArithmeticError(condition_, operation_, z); }
+
+    // What failed, in which operation and, where known, at which grid point.
+    std::string reportText() const override;
 
 private:
     ArithCondition condition_;

@@ -6,11 +6,9 @@
 
 namespace vorniscale {
 
-// What failed, in which operation and at which grid point z (numbers with "."
-// and as many digits as tell the double apart): an ArithmeticError names its
-// condition and operation, a StuckGridError why the computation was refused;
-// any other exception gets a general text with its what(). `error` must
-// hold an exception.
+// The report of an error: a computation error gives its own text (what
+// failed, where, and why); any other exception gets a general text with its
+// what(). `error` must hold an exception.
 std::string errorReportText(const std::exception_ptr& error);
 
 }  // namespace vorniscale

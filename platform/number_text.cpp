@@ -161,4 +161,10 @@ std::string formatResult(double value, std::string_view decimalSeparator) {
     return result;
 }
 
+std::string shortestText(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 }  // namespace vorniscale

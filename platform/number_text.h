@@ -27,4 +27,8 @@ double leadingNumber(std::string_view text);
 // (UTF-8). `value` must be finite: std::domain_error otherwise.
 std::string formatResult(double value, std::string_view decimalSeparator);
 
+// The shortest text that reads back as the same double, with "." and an
+// exponent where that is shorter (1e+300): the numbers of the error report.
+std::string shortestText(double value);
+
 }  // namespace vorniscale

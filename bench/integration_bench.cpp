@@ -11,6 +11,10 @@
 // A table of the best figure of each (over --benchmark_repetitions) and
 // their ratios follows the run. Every variant's sum is checked against the
 // plain loop's, bit for bit.
+//
+// The ShortGrid rows time grids of 1,000 to 2,000,000 points of each kind,
+// on the plain loop, on all threads and as fixedStepSum chooses by itself;
+// their table gives the length from which all threads pay, for each kind.
 #include "engine.h"
 #include "integration.h"
 
@@ -195,20 +199,34 @@ void Engine(benchmark::State& state) {
     state.counters["threads"] = threads;
 }
 
-// Short grids of kinds 1 and 2, all threads (0) against the plain loop (1):
-// where sharing starts to pay.
+// Short grids, each kind: the plain loop, all threads, and what fixedStepSum
+// chooses by itself. Microseconds per computation, best of the repetitions,
+// by kind, grid length and variant.
+std::map<int, std::map<long, std::map<std::string, double>>> shortGridMicros;
+
+const char* const shortGridVariants[] = {"plain", "all threads", "default"};
+
 void ShortGrid(benchmark::State& state) {
-    const auto kind = static_cast<IntegrandKind>(state.range(0));
+    const int kindNumber = static_cast<int>(state.range(0));
+    const auto kind = static_cast<IntegrandKind>(kindNumber);
     const long wanted = state.range(1);
-    const unsigned threads = state.range(2) == 0 ? allThreads() : 1;
+    const std::string variant = shortGridVariants[state.range(2)];
     const IntegrationInput in{1, 1 + startOffset + (wanted - 1) * gridStep, 1.5, 1};
+    EngineTuning tuning;  // "default": as the program runs it
+    if (variant == "plain") tuning.threads = 1;
+    if (variant == "all threads") tuning.parallelFrom = 0;
     StepSumState sumState;
-    EngineTuning tuning;
-    tuning.threads = threads;
-    tuning.parallelFrom = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(fixedStepSum(kind, in, sumState, tuning));
-    state.SetItemsProcessed(gridPoints(in) * state.iterations());
-    state.counters["threads"] = threads;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(fixedStepSum(kind, in, sumState, tuning));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const long points = gridPoints(in);
+    state.SetItemsProcessed(points * state.iterations());
+    const double micros = seconds * 1e6 / static_cast<double>(state.iterations());
+    const auto [it, added] = shortGridMicros[kindNumber][points].emplace(variant, micros);
+    if (!added) it->second = std::min(it->second, micros);
 }
 
 BENCHMARK(Reference)->DenseRange(1, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -221,12 +239,56 @@ BENCHMARK(Engine)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ShortGrid)
-    ->ArgsProduct({{1, 2}, {50000, 150000, 300000, 600000}, {1, 0}})
+    ->ArgsProduct({{1, 2, 3},
+                   {1000, 10000, 30000, 50000, 75000, 100000, 150000, 200000, 300000, 450000,
+                    600000, 800000, 1000000, 1500000, 2000000},
+                   {0, 1, 2}})
     ->UseRealTime()
-    ->MinTime(0.2)
+    ->MinTime(0.1)
     ->Unit(benchmark::kMicrosecond);
 
+// The grid length at which all threads start to be faster than the plain
+// loop, interpolated between the two measured lengths around it.
+double breakEven(const std::map<long, std::map<std::string, double>>& rows) {
+    double shorterPoints = NAN, shorterRatio = NAN;
+    for (const auto& [points, row] : rows) {
+        if (!row.count("plain") || !row.count("all threads")) continue;
+        const double ratio = row.at("all threads") / row.at("plain");
+        if (ratio <= 1) {
+            if (std::isnan(shorterPoints)) return static_cast<double>(points);
+            return shorterPoints + (points - shorterPoints) * (shorterRatio - 1) /
+                                       (shorterRatio - ratio);
+        }
+        shorterPoints = static_cast<double>(points);
+        shorterRatio = ratio;
+    }
+    return NAN;
+}
+
+void printShortGrids() {
+    if (shortGridMicros.empty()) return;
+    std::printf("\nshort grids: us per computation, best of the repetitions (%u threads = all)\n",
+                allThreads());
+    std::printf("%-5s %9s %11s %11s %11s %11s %11s\n", "kind", "points", "plain", "all thr",
+                "default", "all/plain", "deflt/plain");
+    for (const auto& [kind, rows] : shortGridMicros) {
+        for (const auto& [points, row] : rows) {
+            const auto value = [&row](const char* key) {
+                const auto it = row.find(key);
+                return it == row.end() ? NAN : it->second;
+            };
+            const double plain = value("plain");
+            std::printf("%-5d %9ld %11.1f %11.1f %11.1f %11.2f %11.2f\n", kind, points, plain,
+                        value("all threads"), value("default"), value("all threads") / plain,
+                        value("default") / plain);
+        }
+        std::printf("kind %d: all threads break even at about %.0f points\n", kind,
+                    breakEven(rows));
+    }
+}
+
 void printSummary() {
+    printShortGrids();
     if (nsPerPoint.empty()) return;
     const std::vector<std::string> columns = {"reference", "ref clear1", "bare",      "plain",
                                               "engine 1",  "engine 2",   "engine all"};

@@ -14,7 +14,8 @@
 //
 // The ShortGrid rows time grids of 1,000 to 2,000,000 points of each kind,
 // on the plain loop, on all threads and as fixedStepSum chooses by itself;
-// their table gives the length from which all threads pay, for each kind.
+// their table ends with the longest grid of each kind that all threads summed
+// more slowly than the plain loop, and the kind's switch point.
 #include "engine.h"
 #include "integration.h"
 
@@ -247,22 +248,16 @@ BENCHMARK(ShortGrid)
     ->MinTime(0.1)
     ->Unit(benchmark::kMicrosecond);
 
-// The grid length at which all threads start to be faster than the plain
-// loop, interpolated between the two measured lengths around it.
-double breakEven(const std::map<long, std::map<std::string, double>>& rows) {
-    double shorterPoints = NAN, shorterRatio = NAN;
+// The longest grid of the run that all threads summed more slowly than the
+// plain loop, 0 if none: the switch point of the kind belongs above it.
+long longestSlower(const std::map<long, std::map<std::string, double>>& rows) {
+    long longest = 0;
     for (const auto& [points, row] : rows) {
-        if (!row.count("plain") || !row.count("all threads")) continue;
-        const double ratio = row.at("all threads") / row.at("plain");
-        if (ratio <= 1) {
-            if (std::isnan(shorterPoints)) return static_cast<double>(points);
-            return shorterPoints + (points - shorterPoints) * (shorterRatio - 1) /
-                                       (shorterRatio - ratio);
-        }
-        shorterPoints = static_cast<double>(points);
-        shorterRatio = ratio;
+        if (row.count("plain") && row.count("all threads") &&
+            row.at("all threads") > row.at("plain"))
+            longest = points;
     }
-    return NAN;
+    return longest;
 }
 
 void printShortGrids() {
@@ -282,8 +277,10 @@ void printShortGrids() {
                         value("all threads"), value("default"), value("all threads") / plain,
                         value("default") / plain);
         }
-        std::printf("kind %d: all threads break even at about %.0f points\n", kind,
-                    breakEven(rows));
+        std::printf("kind %d: all threads slower than plain up to %ld points; "
+                    "shared from %.0f points\n",
+                    kind, longestSlower(rows),
+                    parallelFromFor(static_cast<IntegrandKind>(kind)));
     }
 }
 

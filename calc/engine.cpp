@@ -322,8 +322,25 @@ void SharedSum::run(double first, double& sum) {
 
 }  // namespace
 
+// A point of a * e^z costs about a quarter of one of the other two, so it
+// takes a longer grid to win back the workers' fixed cost. That cost differs
+// from machine to machine and from run to run: each switch point lies well
+// above the longest grid that bench/ has seen summed more slowly on all
+// threads than on one.
+double parallelFromFor(IntegrandKind kind) noexcept {
+    switch (kind) {
+    case IntegrandKind::Exponential: return 1000000;
+    case IntegrandKind::PowerTimesExponential:
+    case IntegrandKind::ExponentialOverPower: return 150000;
+    }
+    return 1000000;
+}
+
 unsigned defaultThreadCount() noexcept {
-    return std::max(1u, std::thread::hardware_concurrency());
+    // The system reads a file to answer, which would cost a short grid more
+    // than its whole sum.
+    static const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+    return count;
 }
 
 namespace {
@@ -346,9 +363,10 @@ std::size_t blockPointsFor(const IntegrationInput& input, const EngineTuning& tu
 
 }  // namespace
 
-unsigned threadsFor(const IntegrationInput& input, const EngineTuning& tuning) {
-    const unsigned threads = tuning.threads == 0 ? defaultThreadCount() : tuning.threads;
-    return estimatedPoints(input) >= tuning.parallelFrom ? threads : 1;
+unsigned threadsFor(IntegrandKind kind, const IntegrationInput& input,
+                    const EngineTuning& tuning) {
+    if (!(estimatedPoints(input) >= tuning.parallelFrom.value_or(parallelFromFor(kind)))) return 1;
+    return tuning.threads == 0 ? defaultThreadCount() : tuning.threads;
 }
 
 double fixedStepSum(IntegrandKind kind, const IntegrationInput& input, StepSumState& state,
@@ -357,7 +375,7 @@ double fixedStepSum(IntegrandKind kind, const IntegrationInput& input, StepSumSt
     state.sumOfTerms = 0;
     checkGridAdvances(input);
     const double first = input.z1 + startOffset;
-    const unsigned threads = threadsFor(input, tuning);
+    const unsigned threads = threadsFor(kind, input, tuning);
     if (threads == 1) {
         sumGridRange(kind, input, first, state);
         return state.sumOfTerms;

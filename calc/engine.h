@@ -19,6 +19,7 @@
 #include "integration.h"
 
 #include <cstddef>
+#include <optional>
 
 namespace vorniscale {
 
@@ -32,17 +33,22 @@ struct EngineTuning {
     // Blocks in the ring; 0 means four per thread.
     std::size_t ringBlocks = 0;
     // Grids of fewer points (estimated from the interval) stay on the calling
-    // thread: starting and joining the workers costs about as much as
-    // 300,000 points of the first integrand (measured by bench/).
-    double parallelFrom = 300000;
+    // thread; unset means the integrand's own switch point.
+    std::optional<double> parallelFrom;
 };
 
-// One per hardware thread, at least 1.
+// The grid length from which sharing the integrand among the threads beats
+// the plain loop: starting and joining the workers costs a fixed time, which
+// a cheap integrand wins back only over a longer grid (measured by bench/).
+double parallelFromFor(IntegrandKind kind) noexcept;
+
+// One per hardware thread, at least 1; asked of the system once per run.
 unsigned defaultThreadCount() noexcept;
 
 // How many threads fixedStepSum would use for this input: 1 (the plain loop)
 // for short grids, else the tuning's count.
-unsigned threadsFor(const IntegrationInput& input, const EngineTuning& tuning);
+unsigned threadsFor(IntegrandKind kind, const IntegrationInput& input,
+                    const EngineTuning& tuning);
 
 // fixedStepSum with the given tuning; the three-argument form uses the
 // default one.

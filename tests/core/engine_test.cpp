@@ -147,11 +147,26 @@ TEST(SharedSum, ThresholdBetweenPlainAndShared) {
     const double first = 2 + startOffset;
     const IntegrationInput below{2, first + 19998.5 * gridStep, 1, 1};
     const IntegrationInput at{2, first + 19999.5 * gridStep, 1, 1};
-    EXPECT_EQ(threadsFor(below, tuning), 1u);
-    EXPECT_EQ(threadsFor(at, tuning), 8u);
+    EXPECT_EQ(threadsFor(K::ExponentialOverPower, below, tuning), 1u);
+    EXPECT_EQ(threadsFor(K::ExponentialOverPower, at, tuning), 8u);
     for (const IntegrationInput& in : {below, at})
         expectSame(outcomeOf(K::ExponentialOverPower, in, plainLoop()),
                    outcomeOf(K::ExponentialOverPower, in, tuning));
+}
+
+// Without a length of its own, the tuning takes each integrand's switch point.
+TEST(SharedSum, EachIntegrandSwitchesAtItsOwnLength) {
+    EngineTuning tuning;
+    tuning.threads = 8;
+    for (const K kind : {K::Exponential, K::PowerTimesExponential, K::ExponentialOverPower}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const double from = parallelFromFor(kind);
+        const double first = 2 + startOffset;
+        const IntegrationInput below{2, first + (from - 1.5) * gridStep, 1, 1};
+        const IntegrationInput at{2, first + (from - 0.5) * gridStep, 1, 1};
+        EXPECT_EQ(threadsFor(kind, below, tuning), 1u);
+        EXPECT_EQ(threadsFor(kind, at, tuning), 8u);
+    }
 }
 
 // Where the integrand fails, the sum of the points before it stays in the state.

@@ -4,6 +4,8 @@
 #include "test_assets_bytes.h"
 
 #include <algorithm>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,13 @@ struct Rect {
 
 struct Rgb {
     int r, g, b;
-    bool operator==(const Rgb&) const = default;
+    auto operator<=>(const Rgb&) const = default;
+    bool grey() const { return r == g && g == b; }
 };
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 class Picture {
 public:
@@ -217,15 +224,57 @@ TEST(FormulaTable, ConditionReachesTheLastColumn) {
     EXPECT_EQ(formulaTable().darkBox({852, 310, 946, 341}).right, 946);
 }
 
-TEST(IntegralSign, IsBlackAndGreyOnWhite) {
+// White, the letters' pure black, the sign's (4, 4, 4) and 19 greys of its
+// soft edge (20 shades of the sign), and the tint of five edge pixels.
+TEST(IntegralSign, HoldsTwentyThreeColoursOnWhite) {
     const Picture& sign = integralSign();
-    int coloured = 0;
-    sign.each(sign.whole(), [&](int, int, Rgb c) { coloured += c.r != c.g || c.g != c.b; });
-    EXPECT_EQ(coloured, 0);
-    EXPECT_EQ(sign.at(0, 0), (Rgb{255, 255, 255}));
-    EXPECT_EQ(sign.at(130, 138), (Rgb{255, 255, 255}));
+    const Rgb white{255, 255, 255}, black{0, 0, 0}, signColour{4, 4, 4}, tint{160, 160, 164};
+    const Rect signArea = kSignElements[0].box.grown(1);
+    std::set<Rgb> colours;
+    std::set<int> edgeGreys;
+    sign.each(sign.whole(), [&](int x, int y, Rgb c) {
+        colours.insert(c);
+        if (c == white || c == black || c == signColour || c == tint) return;
+        EXPECT_TRUE(c.grey()) << c << " at " << x << ", " << y;
+        EXPECT_TRUE(signArea.contains(x, y))
+            << "grey " << c << " off the sign at " << x << ", " << y;
+        edgeGreys.insert(c.r);
+    });
+    EXPECT_EQ(colours.size(), 23u);
+    for (const Rgb& c : {white, black, signColour, tint}) EXPECT_EQ(colours.count(c), 1u) << c;
+    EXPECT_EQ(edgeGreys.size(), 19u);
+
+    EXPECT_EQ(sign.at(0, 0), white);
+    EXPECT_EQ(sign.at(130, 138), white);
     for (const Element& element : kSignElements) expectBoxNear(sign, element);
     expectNothingElsewhere(sign, kSignElements, 1);
+}
+
+// The only pixels whose channels differ are five (160, 160, 164) ones, each
+// inside the sign's box, between a darker pixel of the sign and a lighter
+// one among its eight neighbours.
+TEST(IntegralSign, FiveTintedPixelsLieOnTheSignsEdge) {
+    const Picture& sign = integralSign();
+    const Rect signBox = kSignElements[0].box;
+    int tinted = 0;
+    sign.each(sign.whole(), [&](int x, int y, Rgb c) {
+        if (c.grey()) return;
+        ++tinted;
+        SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+        EXPECT_EQ(c, (Rgb{160, 160, 164}));
+        EXPECT_TRUE(signBox.contains(x, y));
+        bool darker = false, lighter = false, letter = false;
+        sign.each(Rect{x - 1, y - 1, x + 1, y + 1}, [&](int nx, int ny, Rgb n) {
+            if ((nx == x && ny == y) || !n.grey()) return;
+            darker |= n.r < c.r && n.r > 0;
+            lighter |= n.r > c.r;
+            letter |= n.r == 0;
+        });
+        EXPECT_TRUE(darker) << "no darker pixel of the sign next to it";
+        EXPECT_TRUE(lighter) << "no lighter pixel next to it";
+        EXPECT_FALSE(letter) << "next to print";
+    });
+    EXPECT_EQ(tinted, 5);
 }
 
 TEST(IntegralSign, SignIsNearBlackWithSoftEdgesInItsParts) {

@@ -201,11 +201,15 @@ void Engine(benchmark::State& state) {
 }
 
 // Short grids, each kind: the plain loop, all threads, and what fixedStepSum
-// chooses by itself. Microseconds per computation, best of the repetitions,
-// by kind, grid length and variant.
+// chooses by itself. Microseconds per computation, best of the runs of at
+// least minSampleSeconds, by kind, grid length and variant.
 std::map<int, std::map<long, std::map<std::string, double>>> shortGridMicros;
 
 const char* const shortGridVariants[] = {"plain", "all threads", "default"};
+
+// Google Benchmark first calls a benchmark with a few iterations to learn how
+// many fill its minimum time; a mean over so few calls is no sample to keep.
+constexpr double minSampleSeconds = 0.05;
 
 void ShortGrid(benchmark::State& state) {
     const int kindNumber = static_cast<int>(state.range(0));
@@ -216,15 +220,22 @@ void ShortGrid(benchmark::State& state) {
     EngineTuning tuning;  // "default": as the program runs it
     if (variant == "plain") tuning.threads = 1;
     if (variant == "all threads") tuning.parallelFrom = 0;
+    const double expected = plainSum(kind, in);
     StepSumState sumState;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(fixedStepSum(kind, in, sumState, tuning));
+        const double result = fixedStepSum(kind, in, sumState, tuning);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(result);
+        if (result != expected) {
+            state.SkipWithError("result differs from the plain loop");
+            return;
+        }
     }
     const long points = gridPoints(in);
     state.SetItemsProcessed(points * state.iterations());
+    if (seconds < minSampleSeconds) return;
     const double micros = seconds * 1e6 / static_cast<double>(state.iterations());
     const auto [it, added] = shortGridMicros[kindNumber][points].emplace(variant, micros);
     if (!added) it->second = std::min(it->second, micros);

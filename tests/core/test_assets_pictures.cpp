@@ -294,6 +294,10 @@ TEST(IntegralSign, SignIsNearBlackWithSoftEdgesInItsParts) {
     EXPECT_EQ(stem.right, 41);
     EXPECT_EQ(sign.darkBox({0, 25, 49, 36}).right, 49);   // hook
     EXPECT_EQ(sign.darkBox({0, 105, 49, 112}).left, 19);  // foot
+    // The sign is a drawn outline, not type: its box holds to the pixel.
+    const Rect whole = sign.darkBox(area);
+    EXPECT_EQ(whole.top, 25);
+    EXPECT_EQ(whole.bottom, 112);
 }
 
 TEST(IntegralSign, LettersAndEqualsSignAreCrispPureBlack) {
